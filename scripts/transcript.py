@@ -57,7 +57,8 @@ backslashes). Directives come in three sections, in this order:
 BLOCK is a here-document: "<<TAG" ends the directive line, the following lines
 up to a line that is exactly TAG are the content, each with its newline. After
 <<TAG may come options: "nonewline" drops the last newline (an empty block with
-it is an empty file), "escapes" turns \\n \\r \\t \\\\ \\xNN into their bytes.
+it is an empty file), "escapes" turns \\n \\r \\t \\\\ \\xNN into their bytes,
+"times=N" repeats the whole block N times (long lines, big files).
 
 LINES is either one line written after the word (has ~^bestmove) or a block.
 Each line is compared to a whole output line; a line starting with '~' is a
@@ -251,10 +252,13 @@ class Parser:
         if not options:
             self.fail("'<<' needs a tag")
         tag, options = options[0], options[1:]
+        times = 1
         for option in options:
-            if option not in ("nonewline", "escapes"):
+            if option.startswith("times=") and option[6:].isdigit():
+                times = int(option[6:])
+            elif option not in ("nonewline", "escapes"):
                 self.fail(f"unknown block option {option!r}")
-        return head, self.block(tag, "nonewline" in options, "escapes" in options)
+        return head, self.block(tag, "nonewline" in options, "escapes" in options) * times
 
     def block(self, tag: str, no_newline: bool, escapes: bool) -> bytes:
         start = self.index

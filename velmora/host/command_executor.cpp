@@ -1,0 +1,217 @@
+// The command executor: carries out the commands that change the game.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
+#include "host/command_code.h"
+#include "host/engine.h"
+#include "host/text_util.h"
+#include "position/movegen.h"
+#include "position/notation.h"
+
+namespace velmora {
+namespace {
+
+int clamp_to_int(long long value) {
+  return static_cast<int>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+void Engine::ExecuteCommand() {
+  switch (last_command_) {
+    case kMoveCode:
+      game_.PlayMove(pending_move_, kOpponentMove);
+      turn_done_ = true;
+      break;
+    case kGoCode:
+    case kUciGoCode:
+      TakeSideToMove();
+      break;
+    case kUndoCode:
+      if (!game_.TakeBack()) {
+        console_.PrintText("Error (command not legal now): undo\n");
+        break;
+      }
+      turn_done_ = true;
+      waiting_for_command_ = false;
+      break;
+    case kEditCode:
+      RunEditMode();
+      break;
+    case kRemoveCode:
+      if (game_.PlyCount() >= 2) {
+        game_.TakeBack();
+        game_.TakeBack();
+        waiting_for_command_ = false;
+        turn_done_ = true;
+      } else {
+        console_.PrintText("Error (command not legal now): remove\n");
+        turn_done_ = false;
+      }
+      break;
+    case kNewCode:
+      NewGame(!style_book_loaded_);
+      break;
+    case kForceCode:
+      idle_ = true;
+      turn_done_ = true;
+      break;
+    case kNothingCode:
+    case kMoveNowCode:
+      turn_done_ = false;
+      break;
+    case kResultCode:
+      HandleResult();
+      break;
+    case kAnalyzeCode:
+      if (!analyze_mode_) {
+        console_.PrintText(">Now In Analyze Mode\n");
+        analyze_mode_ = true;
+      }
+      break;
+    case kSetboardCode:
+      turn_done_ = true;
+      SetBoard(join_tokens(tokens_, 1));
+      break;
+    case kResetCode:
+      HandleReset();
+      break;
+    default:
+      break;  // the tools and the search-only codes
+  }
+}
+
+void Engine::TakeSideToMove() {
+  if (game_.SideToMove() == kWhite) {
+    game_.white_name = FullName();
+    game_.black_name = opponent_name_;
+  } else {
+    game_.black_name = FullName();
+    game_.white_name = opponent_name_;
+  }
+  idle_ = false;
+}
+
+bool Engine::SetBoard(const std::string& fen) {
+  if (game_.SetStartPosition(fen)) return true;
+  TellUserError("Illegal position");
+  console_.Print(">Can't Load the following position %s\n", fen.c_str());
+  game_.SetStartPosition(kStartFen);
+  return false;
+}
+
+void Engine::HandleResult() {
+  waiting_for_command_ = true;
+  turn_done_ = true;
+  const std::string result = tokens_.size() >= 2 ? tokens_[1] : std::string();
+  if (result == "1-0") {
+    game_.tags.result = GameResult::kWhiteWins;
+  } else if (result == "0-1") {
+    game_.tags.result = GameResult::kBlackWins;
+  } else if (result == "1/2-1/2") {
+    game_.tags.result = GameResult::kDraw;
+  } else {
+    game_.tags.result = GameResult::kUnknown;
+    console_.Print("Illegal move (%s)\n", result.c_str());
+  }
+}
+
+void Engine::HandleReset() {
+  waiting_for_command_ = true;
+  turn_done_ = true;
+  table_.clear();
+  game_.SetStartPosition(kStartFen);
+}
+
+void Engine::TellUser(const std::string& text) { Tell("TellUser ", text); }
+void Engine::TellUserError(const std::string& text) { Tell("TellUserError ", text); }
+
+void Engine::Tell(const char* prefix, const std::string& text) {
+  if (protocol_mode_ != kUciMode) {
+    std::string flat = text;
+    for (char& c : flat) {
+      if (c == '\n') c = ' ';
+    }
+    console_.PrintText(prefix + flat + "\n");
+    return;
+  }
+  console_.PrintText("info string\n");
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const auto newline = text.find('\n', start);
+    const std::string piece = trim(text.substr(start, newline == std::string::npos ? newline : newline - start));
+    if (!piece.empty()) console_.PrintText("info string " + piece + "\n");
+    if (newline == std::string::npos) break;
+    start = newline + 1;
+  }
+  console_.PrintText("info string\n");
+}
+
+std::string Engine::MoveText(Move move, const EpdRecord& before) const {
+  const int style = game_.UsesChess960Notation(chess960_) ? 2 : 0;
+  return move_to_coordinate(move, before.castling, before.side, style);
+}
+
+void Engine::AnnounceMove(const HistoryEntry& entry) {
+  const EpdRecord before = game_.PositionAt(game_.PlyCount() - 1);
+  console_.Print("%d. ... %s\n", (game_.PlyCount() + 1) / 2, MoveText(entry.move, before).c_str());
+}
+
+Move Engine::PredictedMove() const {
+  const auto& history = game_.history();
+  if (history.empty()) return kEmptyMove;
+  const HistoryEntry& last = history.back();
+  if ((last.kind == kSearchedMove || last.kind == kSearchedOffBook) && last.principal_variation.size() >= 2 &&
+      last.score != -31998) {
+    return last.principal_variation[1];
+  }
+  if (last.kind == kPonderMove) return last.move;
+  return kEmptyMove;
+}
+
+void Engine::PrintHint() {
+  const Move predicted = PredictedMove();
+  if (is_empty_move(predicted)) return;
+  console_.PrintText("Hint: " + MoveText(predicted, game_.current()) + "\n");
+}
+
+void Engine::PrintHelp() {
+  const EngineSettings& search = settings_.search;
+  console_.Print("selectivite x   : Set the selectivity to x (x==%d)\n", search.selectivity);
+  console_.Print("noise x         : Set the noise to x (x==%d)\n", search.noise);
+  console_.Print("ponder on/off   : Use pondering (ponder==%s)\n",
+                 settings_.switches.pondering && ponder_on_ ? "on" : "off");
+  console_.Print("book on/off     : Use opening book (book==%s)\n", book_on_ ? "on" : "off");
+  console_.PrintText(
+      "quit            : Leave the program\n"
+      "undo            : Take back\n"
+      "remove          : Undo + undo\n"
+      "?               : Force move\n"
+      "fusion s1 s2 d1 : store in 'd1' a book made with 's1' & 's2'\n"
+      "makebook pgn bin: make the book 'bin' from the 'pgn' file\n"
+      "test epd_filename s1 [s2]: process the file 'epd_filename' (s1: number of seconds/position)\n");
+}
+
+bool Engine::SetLevel(const std::string& line) {
+  int moves = 0, minutes = 0, seconds = 0, increment = 0;
+  char tail = 0;
+  if (std::sscanf(line.c_str(), "level %d %d:%d %d%c", &moves, &minutes, &seconds, &increment, &tail) >= 4) {
+    const long long base = static_cast<long long>(minutes) * 60 + seconds;
+    level_moves_ = moves;
+    level_base_ = clamp_to_int(base);
+    level_increment_ = increment;
+    own_clock_ = clamp_to_int(base * 100);
+    return true;
+  }
+  if (std::sscanf(line.c_str(), "level %d %d %d", &moves, &minutes, &increment) == 3) {
+    level_moves_ = moves;
+    level_base_ = minutes;
+    level_increment_ = increment;
+    own_clock_ = clamp_to_int(static_cast<long long>(minutes) * 6000);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace velmora

@@ -1,0 +1,81 @@
+#pragma once
+// The console carries every line in and out of the engine. A reader thread
+// collects complete input lines into a queue; Print routes each output line to
+// the screen and, with a time stamp, to the log. Lines that begin with ">" are
+// diagnostics: always logged, shown (without the ">") only on a terminal.
+#include <atomic>
+#include <condition_variable>
+#include <cstdarg>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace velmora {
+
+class Console {
+ public:
+  using InputSource = std::function<long(char* buffer, std::size_t capacity)>;
+  using OutputSink = std::function<void(const char* data, std::size_t size)>;
+
+  // The default console reads the process's standard input and writes its
+  // standard output; tests hand in their own source and sink.
+  Console();
+  Console(InputSource input, OutputSink output, bool echoDiagnostics);
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+  ~Console();
+
+  // Starts the input reader thread (once).
+  void StartReader();
+
+  void Print(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void PrintText(const std::string& text);
+
+  // Blocks until a line is queued and returns it trimmed. When the input has
+  // ended (or termination was requested) and nothing is queued, returns "quit".
+  std::string ReadLine();
+  bool HasInput() const { return input_ready_.load(std::memory_order_acquire); }
+  void QueueCommands(const std::string& text);
+
+  bool echo_diagnostics() const { return echo_diagnostics_; }
+
+  // Opens the log for appending; returns false (and logs nothing) on failure.
+  bool OpenLog(const std::string& path);
+  bool log_open() const { return log_ != nullptr; }
+  // Writes text to the log as it is, without time stamps (the banner in xboard mode).
+  void WriteLogRaw(const std::string& text);
+  void Flush();
+
+  // Time of day of the log prefix: the wall time at start plus the monotonic
+  // milliseconds elapsed since, so stamps never jump with clock changes.
+  std::string TimeStamp() const;
+
+ private:
+  void ReaderLoop();
+  void PushLine(std::string line);
+  void RouteCompleteLines();
+
+  InputSource input_;
+  OutputSink output_;
+  bool echo_diagnostics_;
+
+  mutable std::mutex queue_mutex_;
+  std::condition_variable queue_changed_;
+  std::deque<std::string> queue_;
+  std::atomic<bool> input_ready_{false};
+  std::atomic<bool> input_ended_{false};
+  std::string partial_input_;  // reader thread only
+  std::thread reader_;
+
+  std::mutex output_mutex_;
+  std::string pending_output_;
+  FILE* log_ = nullptr;
+
+  uint64_t start_tick_;
+  double start_seconds_of_day_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,134 @@
+#include "host/engine.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "host/banner.h"
+#include "host/log_file.h"
+#include "platform/clock.h"
+#include "platform/console_io.h"
+#include "platform/signals.h"
+#include "position/diagnostics.h"
+#include "position/movegen.h"
+
+namespace velmora {
+namespace {
+
+constexpr int kBookRecordSize = 24;
+
+// The board code reports through a plain function; it reaches the console of
+// the one engine through this pointer, set once while the engine is built.
+Console* g_console = nullptr;
+void print_to_console(const std::string& text) { g_console->PrintText(text); }
+
+long long file_size(const char* path) {
+  struct stat info{};
+  return stat(path, &info) == 0 ? static_cast<long long>(info.st_size) : -1;
+}
+
+}  // namespace
+
+Engine::Engine() : settings_(read_startup_settings(ini_)) {
+  table_.set_size(settings_.hash_megabytes);
+  g_console = &console_;
+  set_message_sink(print_to_console);
+
+  std::thread([this] {
+    for (;;) {
+      tick_.store(true, std::memory_order_relaxed);
+      sleep_ms(10);
+    }
+  }).detach();
+
+  protocol_mode_ = stdin_is_terminal() ? kConsoleMode : kXboardMode;
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  opponent_type_ = settings_.switches.opponent_type;
+  if (settings_.switches.log) {
+    console_.OpenLog(choose_log_file_name(wall_time_now()));
+  }
+}
+
+std::string Engine::FullName() const {
+  return std::string(settings_.search.thread_count >= 2 ? "DeepVelmora" : "Velmora") + " " + VELMORA_VERSION;
+}
+
+int Engine::Run(int argc, char** argv) {
+  install_signal_handlers();
+  init_board_tables();
+
+  const std::string banner = build_banner(FullName(), describe_this_machine());
+  if (protocol_mode_ == kConsoleMode) {
+    console_.PrintText(banner);
+  } else {
+    console_.WriteLogRaw(banner);
+  }
+
+  console_.PrintText(tablebases_.tb_init(ini_.ReadSetting("TBPATH", "")));
+  game_.SetStartPosition(kStartFen);
+  NewGame(false);
+  PrintStartupSummary();
+
+  const long long bookBytes = file_size("z_book.bin");
+  console_.Print(">%lld entries found in the Opening Book (z_book.bin)\n",
+                 bookBytes < 0 ? 0LL : bookBytes / kBookRecordSize);
+
+  QueueStartupCommands(argc, argv);
+  // Typed lines are taken only from here on, so the start-up commands run first.
+  console_.StartReader();
+  RunGameLoop();
+  return 0;
+}
+
+void Engine::PrintStartupSummary() {
+  console_.Print(">HashTables set to %d MB (%zu entries)\n", table_.size_mb(), table_.entry_count());
+
+  const EngineSettings& search = settings_.search;
+  std::string nullMove = ">Null Move:";
+  if (search.null_move) nullMove += "USE_NULL_MOVE:" + std::to_string(search.null_move_reduction) + ";";
+  if (search.zugzwang_heuristic) nullMove += "USE_ZUGZWANG_HEURISTIC;";
+  if (search.null_move_verification) nullMove += "VERIF_SEARCH;";
+  if (search.mate_threat_from_null_move) nullMove += "MATE_THREAT;";
+  console_.PrintText(nullMove + "\n");
+
+  std::string learning = ">Learning :";
+  if (settings_.switches.blunder_learning) learning += "ENABLE_BLUNDER_LEARNING;";
+  if (settings_.switches.book_learning) learning += "ENABLE_BOOK_LEARNING;";
+  console_.PrintText(learning + "\n");
+}
+
+void Engine::QueueStartupCommands(int argc, char** argv) {
+  const std::string commandLine = ini_.ReadSetting("COMMAND_LINE", "");
+  if (!commandLine.empty()) console_.QueueCommands(commandLine);
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (strcasecmp(argv[i], "-params") == 0) console_.QueueCommands(argv[i + 1]);
+  }
+}
+
+void Engine::NewGame(bool loadStyleBook) {
+  game_.Clear();
+  if (protocol_mode_ != kFritzMode) table_.clear();
+  if (loadStyleBook) style_book_loaded_ = true;
+  idle_ = false;
+  turn_done_ = true;
+  quit_ = false;
+  beep_ = post_ = hard_ = false;
+  computer_ = false;
+  opponent_name_.clear();
+  waiting_for_command_ = false;
+  own_clock_ = opponent_clock_ = -1;
+  if (protocol_mode_ != kFritzMode) level_moves_ = level_base_ = level_increment_ = 0;
+  game_.SetStartPosition(kStartFen);
+  game_.black_name = FullName();
+}
+
+void Engine::Quit() {
+  console_.Print(">Leaving the program\n");
+  quit_ = true;
+  console_.Flush();
+  _exit(0);
+}
+
+}  // namespace velmora

@@ -1,0 +1,122 @@
+#pragma once
+// The one engine object of the program: settings, console, tables, the game
+// being played and the state of the conversation with the interface. It is
+// built before main() runs and lives until the process exits.
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/console.h"
+#include "host/game_record.h"
+#include "host/settings.h"
+#include "position/move.h"
+#include "search/tablebase.h"
+#include "search/transposition_table.h"
+
+namespace velmora {
+
+enum ProtocolMode : int { kConsoleMode = 0, kXboardMode = 1, kFritzMode = 2, kUciMode = 3 };
+
+class Engine {
+ public:
+  Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The process entry once the engine is built; returns the exit status.
+  int Run(int argc, char** argv);
+
+  // "Velmora 3.5.1", or "DeepVelmora 3.5.1" with two or more search threads.
+  std::string FullName() const;
+
+  void NewGame(bool loadStyleBook);
+  void RunGameLoop();
+  // Prints the farewell, flushes and ends the process at once: the reader and
+  // ticker threads are never torn down under their own feet.
+  [[noreturn]] void Quit();
+
+  Console& console() { return console_; }
+  GameRecord& game() { return game_; }
+  int protocol_mode() const { return protocol_mode_; }
+
+ private:
+  void PrintStartupSummary();
+  void QueueStartupCommands(int argc, char** argv);
+
+  // Game loop steps.
+  void PrintMoveHeader();
+  void AnnounceGameEnd();
+  bool WantsToThink();
+  void PonderStep();
+  void ReadAndExecuteCommand();
+
+  // Command reading and execution.
+  friend struct CommandReader;
+  int ReadCommand(bool blocking);
+  void ExecuteCommand();
+  bool SetBoard(const std::string& fen);
+  void TakeSideToMove();
+  void RunEditMode();
+  void HandleResult();
+  void HandleReset();
+  bool SetLevel(const std::string& line);
+  void PrintHelp();
+  void PrintHint();
+  void PrintPeriodicReport() {}
+  void PrintCumulativeStatistics() {}
+
+  // Messages to the user and move announcements.
+  void TellUser(const std::string& text);
+  void TellUserError(const std::string& text);
+  void Tell(const char* prefix, const std::string& text);
+  std::string MoveText(Move move, const EpdRecord& before) const;
+  void AnnounceMove(const HistoryEntry& entry);
+  // The opponent's expected reply: from the variation of the engine's last
+  // searched move, or the ponder move itself.
+  Move PredictedMove() const;
+
+  Move pending_move_ = kEmptyMove;
+  Settings ini_;
+  StartupSettings settings_;
+  bool style_book_loaded_ = false;
+  TablebaseAccess tablebases_;
+  TranspositionTable table_;
+  Console console_;
+
+  std::atomic<bool> tick_{false};
+  GameRecord game_;
+  int protocol_mode_ = kXboardMode;
+  std::vector<std::string> rejected_features_;
+  std::vector<std::string> accepted_features_;
+  std::string opponent_name_;
+  int last_command_ = 9;
+  std::vector<std::string> tokens_;
+  int opponent_type_ = 0;
+  std::string protover_ = "1";
+  bool computer_ = false;
+  std::string ics_ = "-";
+  int own_clock_ = -1;
+  int opponent_clock_ = -1;
+  int st_ = 0;
+  int sd_ = 0;
+  bool turn_done_ = true;
+  bool waiting_for_command_ = false;
+  int level_moves_ = 0;
+  int level_base_ = 0;
+  int level_increment_ = 0;
+  bool analyze_mode_ = false;
+  bool uci_debug_ = false;
+  bool book_on_ = true;
+  bool ponder_on_ = true;
+  bool quit_ = false;
+  bool beep_ = false;
+  bool idle_ = false;
+  bool post_ = true;
+  bool hard_ = false;
+  bool chess960_ = false;
+  bool searching_ = false;
+  bool ponder_search_ = false;
+};
+
+}  // namespace velmora

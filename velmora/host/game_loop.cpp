@@ -1,0 +1,78 @@
+// The game loop: between commands it shows the position (on a terminal),
+// announces finished games, and decides whether the engine thinks, ponders
+// or waits for the next command.
+#include "host/engine.h"
+#include "position/movegen.h"
+
+namespace velmora {
+
+void Engine::RunGameLoop() {
+  while (!quit_) {
+    if (waiting_for_command_) {
+      ReadAndExecuteCommand();
+      continue;
+    }
+    if (protocol_mode_ == kConsoleMode) PrintMoveHeader();
+    AnnounceGameEnd();
+
+    turn_done_ = false;
+    while (!turn_done_) {
+      if (!WantsToThink()) {
+        PonderStep();
+        continue;
+      }
+      // The engine has no search yet: it goes idle until told otherwise.
+      idle_ = true;
+    }
+  }
+}
+
+void Engine::PrintMoveHeader() {
+  const EpdRecord& position = game_.current();
+  console_.Print("\nMove #%d, %s\n", (game_.PlyCount() + 2) / 2,
+                 position.side == kWhite ? "White to move" : "Black to move");
+  console_.PrintText(print_board(position.position) + "\n");
+  console_.PrintText(write_fen(position) + "\n");
+}
+
+void Engine::AnnounceGameEnd() {
+  const EpdRecord& position = game_.current();
+  if (legal_moves(position).empty()) {
+    if (!in_check(position)) {
+      console_.Print("1/2-1/2 {Stalemate}\n");
+    } else {
+      console_.Print(position.side == kWhite ? "0-1 {Black mates}\n" : "1-0 {White mates}\n");
+    }
+    idle_ = true;
+    return;
+  }
+  if (game_.IsThreefoldRepetition()) {
+    console_.Print("1/2-1/2 {Draw by repetition}\n");
+    idle_ = true;
+  }
+  if (game_.FiftyCounter() > 99) {
+    console_.Print("1/2-1/2 {Draw by 50 move rule}\n");
+    idle_ = true;
+  }
+}
+
+bool Engine::WantsToThink() {
+  bool think;
+  if (protocol_mode_ == kUciMode) {
+    think = last_command_ == 30 && !idle_;
+    idle_ = true;
+  } else {
+    const std::string& mover = game_.SideToMove() == kWhite ? game_.white_name : game_.black_name;
+    think = !idle_ && is_engine_name(mover);
+  }
+  return think || analyze_mode_;
+}
+
+void Engine::PonderStep() { ReadAndExecuteCommand(); }
+
+void Engine::ReadAndExecuteCommand() {
+  last_command_ = ReadCommand(true);
+  ExecuteCommand();
+}
+
+}  // namespace velmora

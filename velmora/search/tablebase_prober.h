@@ -1,0 +1,27 @@
+#pragma once
+// The endgame-tablebase prober. This build carries no tablebase decoder: the
+// prober reports that no table files exist, so every probe answers "no value"
+// and the search simply goes on without tablebases.
+#include <string>
+
+namespace velmora {
+
+struct ProbeResult {
+  enum Kind { kUnavailable, kDraw, kWin, kLoss } kind = kUnavailable;
+  int moves = 0;  // distance to mate in moves for kWin and kLoss
+};
+
+class TablebaseProber {
+ public:
+  // Hands the prober a cache of `bytes`; returns false when it cannot use it.
+  bool set_cache(std::size_t bytes);
+  // Scans `path` and answers the largest number of men covered (0 = none).
+  int initialise(const std::string& path);
+  bool has_table(int whiteMen, int blackMen) const;
+  ProbeResult probe(const int (&board)[64], int sideToMove, int epSquare) const;
+
+ private:
+  int max_men_ = 0;
+};
+
+}  // namespace velmora
