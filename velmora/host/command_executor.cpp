@@ -55,6 +55,7 @@ void Engine::ExecuteCommand() {
       break;
     case kForceCode:
       idle_ = true;
+      game_.engine_side = GameRecord::kNoSide;
       turn_done_ = true;
       break;
     case kNothingCode:
@@ -90,6 +91,7 @@ void Engine::TakeSideToMove() {
     game_.black_name = FullName();
     game_.white_name = opponent_name_;
   }
+  game_.engine_side = game_.SideToMove();
   idle_ = false;
 }
 

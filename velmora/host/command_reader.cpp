@@ -248,6 +248,9 @@ int CommandReader::Classify(Engine& engine, const CommandLine& line) {
       {"ucinewgame", [](Engine&, const CommandLine&) -> int { return kNothingCode; }},
       {"position", [](Engine&, const CommandLine&) -> int { return kPositionCode; }},
       {"stop", [](Engine&, const CommandLine&) -> int { return kStopCode; }},
+      // Announced by the feature line or sent by GUIs unasked; nothing to do.
+      {"draw", [](Engine&, const CommandLine&) -> int { return kNothingCode; }},
+      {"bk", [](Engine&, const CommandLine&) -> int { return kNothingCode; }},
   };
 
   const std::string& first = line.tokens[0];

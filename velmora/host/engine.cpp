@@ -122,6 +122,7 @@ void Engine::NewGame(bool loadStyleBook) {
   if (protocol_mode_ != kFritzMode) level_moves_ = level_base_ = level_increment_ = 0;
   game_.SetStartPosition(kStartFen);
   game_.black_name = FullName();
+  game_.engine_side = kBlack;
 }
 
 void Engine::Quit() {

@@ -62,8 +62,7 @@ bool Engine::WantsToThink() {
     think = last_command_ == 30 && !idle_;
     idle_ = true;
   } else {
-    const std::string& mover = game_.SideToMove() == kWhite ? game_.white_name : game_.black_name;
-    think = !idle_ && is_engine_name(mover);
+    think = !idle_ && game_.engine_side == game_.SideToMove();
   }
   return think || analyze_mode_;
 }

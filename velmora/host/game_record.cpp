@@ -20,13 +20,6 @@ std::string today_tag() {
 
 }  // namespace
 
-bool is_engine_name(const std::string& playerName) {
-  std::string upper = playerName;
-  std::transform(upper.begin(), upper.end(), upper.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return upper.find("VELMORA") != std::string::npos;
-}
-
 GameRecord::GameRecord() { SetStartPosition(kStartFen); }
 
 bool GameRecord::SetStartPosition(const std::string& fen) {
@@ -38,6 +31,7 @@ bool GameRecord::SetStartPosition(const std::string& fen) {
   ponder_count = 0;
   white_name.clear();
   black_name.clear();
+  engine_side = kNoSide;
   tags.result = GameResult::kUnknown;
   tags.own_rating = 0;
   tags.opponent_rating = 0;
@@ -50,6 +44,7 @@ void GameRecord::Clear() {
   history_.clear();
   white_name.clear();
   black_name.clear();
+  engine_side = kNoSide;
 }
 
 void GameRecord::PlayMove(Move move, int kind) {

@@ -81,6 +81,10 @@ class GameRecord {
   // is on, or the start position is not the standard array.
   bool UsesChess960Notation(bool chess960Option) const;
 
+  // The side the engine plays (kWhite, kBlack) or kNoSide. It is kept apart
+  // from the player names: in self-play both names may carry the engine's.
+  static constexpr int kNoSide = -1;
+  int engine_side = kNoSide;
   std::string white_name;
   std::string black_name;
   int ponder_count = 0;
@@ -91,8 +95,5 @@ class GameRecord {
   EpdRecord current_;
   std::vector<HistoryEntry> history_;
 };
-
-// "VELMORA" anywhere in a player name, whatever its case, marks the engine's side.
-bool is_engine_name(const std::string& playerName);
 
 }  // namespace velmora
