@@ -75,6 +75,9 @@ void Engine::ExecuteCommand() {
       turn_done_ = true;
       SetBoard(join_tokens(tokens_, 1));
       break;
+    case kPositionCode:
+      HandleUciPosition();
+      break;
     case kResetCode:
       HandleReset();
       break;

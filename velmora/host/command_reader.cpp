@@ -251,6 +251,29 @@ int CommandReader::Classify(Engine& engine, const CommandLine& line) {
       // Announced by the feature line or sent by GUIs unasked; nothing to do.
       {"draw", [](Engine&, const CommandLine&) -> int { return kNothingCode; }},
       {"bk", [](Engine&, const CommandLine&) -> int { return kNothingCode; }},
+      {"uci", [](Engine& e, const CommandLine&) -> int {
+         e.protocol_mode_ = kUciMode;
+         e.console_.PrintText(">Playing under UCI Protocol\n");
+         e.PrintUciIdentification();
+         return kNothingCode;
+       }},
+      {"isready", [](Engine& e, const CommandLine&) -> int {
+         e.console_.PrintText("readyok\n");
+         return kNothingCode;
+       }},
+      {"debug", [](Engine& e, const CommandLine& l) -> int {
+         if (!l.has_switch) return kTryNextWord;
+         e.uci_debug_ = l.switch_on;
+         e.console_.PrintText(l.switch_on ? ">debug mode is enabled\n" : ">debug mode is disabled\n");
+         return kNothingCode;
+       }},
+      {"ponderhit", [](Engine& e, const CommandLine&) -> int {
+         return e.searching_ && e.ponder_search_ ? kPonderhitCode : kTryNextWord;
+       }},
+      {"setoption", [](Engine& e, const CommandLine& l) -> int {
+         if (l.count() < 3 || l.tokens[1] != "name") return kTryNextWord;
+         return e.SetUciOption(l.tokens) ? kNothingCode : kTryNextWord;
+       }},
   };
 
   const std::string& first = line.tokens[0];

@@ -66,6 +66,13 @@ class Engine {
   void PrintPeriodicReport() {}
   void PrintCumulativeStatistics() {}
 
+  // UCI.
+  void PrintUciIdentification();
+  bool SetUciOption(const std::vector<std::string>& tokens);
+  void ApplyUciOption(const std::string& name, const std::string& value);
+  void ApplyDeferredOptions();
+  void HandleUciPosition();
+
   // Messages to the user and move announcements.
   void TellUser(const std::string& text);
   void TellUserError(const std::string& text);
@@ -116,6 +123,7 @@ class Engine {
   bool hard_ = false;
   bool chess960_ = false;
   bool searching_ = false;
+  std::vector<std::pair<std::string, std::string>> deferred_options_;
   bool ponder_search_ = false;
 };
 
