@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "book_buffer.h"
@@ -23,6 +24,8 @@ struct LoadCase {
     LoadOutcome outcome;
     Bytes buffer;
 };
+
+std::ostream& operator<<(std::ostream& out, const LoadCase& c) { return out << c.name; }
 
 class BookFile : public ::testing::TestWithParam<LoadCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,8 @@ struct PositionCase {
     std::string text;
     std::vector<std::string> expected;
 };
+
+std::ostream& operator<<(std::ostream& out, const PositionCase& c) { return out << c.name; }
 
 class OpeningPositions : public ::testing::TestWithParam<PositionCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "key_files.h"
@@ -19,6 +20,8 @@ struct KeyFileCase {
     bool break_start_keys;
     bool loads;
 };
+
+std::ostream& operator<<(std::ostream& out, const KeyFileCase& c) { return out << c.name; }
 
 class KeyFiles : public ::testing::TestWithParam<KeyFileCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,8 @@ struct ReplayCase {
     std::vector<std::string> moves;
     std::vector<PlacedPiece> expected;
 };
+
+std::ostream& operator<<(std::ostream& out, const ReplayCase& c) { return out << c.name; }
 
 // After every move the incrementally kept keys must equal those computed from
 // scratch, or lookups would miss positions reached through these moves.
@@ -60,6 +63,8 @@ struct CorruptMoveCase {
     std::string move;
     std::vector<PlacedPiece> expected;
 };
+
+std::ostream& operator<<(std::ostream& out, const CorruptMoveCase& c) { return out << c.name; }
 
 // Records no sound book holds must still change only playing cells.
 class CorruptMove : public ::testing::TestWithParam<CorruptMoveCase> {};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "move_choice.h"
 
 namespace quendrel {
@@ -16,6 +18,10 @@ struct ChoiceCase {
     int draw;
     std::size_t chosen;
 };
+
+std::ostream& operator<<(std::ostream& out, const ChoiceCase& c) {
+    return out << c.count << " candidates, draw " << c.draw;
+}
 
 class ChosenDraw : public ::testing::TestWithParam<ChoiceCase> {};
 

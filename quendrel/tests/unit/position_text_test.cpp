@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "position_text.h"
@@ -16,6 +17,8 @@ struct TextCase {
     std::string text;
     std::optional<Side> side;  // nothing: rejected
 };
+
+std::ostream& operator<<(std::ostream& out, const TextCase& c) { return out << c.name; }
 
 class PositionText : public ::testing::TestWithParam<TextCase> {};
 
