@@ -85,9 +85,11 @@ constexpr void fill_rotations(BoardTables& t) {
     t.r315_bit[square] = is_inner(square) ? square_bit(r315_of(square)) : 0;
     const int h1a8_inner = diagonal_length(h1a8_diagonal(square)) - 2;
     const int a1h8_inner = diagonal_length(a1h8_diagonal(square)) - 2;
-    t.h1a8_shift[square] = static_cast<uint8_t>(diagonal_base(h1a8_diagonal(square)) + 1);
+    // Diagonals of one or two squares have no inner bits: shift 0 and mask 0
+    // (a shift past the last bit would be undefined).
+    t.h1a8_shift[square] = static_cast<uint8_t>(h1a8_inner > 0 ? diagonal_base(h1a8_diagonal(square)) + 1 : 0);
     t.h1a8_mask[square] = static_cast<uint8_t>(h1a8_inner > 0 ? (1 << h1a8_inner) - 1 : 0);
-    t.a1h8_shift[square] = static_cast<uint8_t>(diagonal_base(a1h8_diagonal(square)) + 1);
+    t.a1h8_shift[square] = static_cast<uint8_t>(a1h8_inner > 0 ? diagonal_base(a1h8_diagonal(square)) + 1 : 0);
     t.a1h8_mask[square] = static_cast<uint8_t>(a1h8_inner > 0 ? (1 << a1h8_inner) - 1 : 0);
   }
 }
