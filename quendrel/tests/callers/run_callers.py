@@ -320,8 +320,9 @@ def matches(expected, line):
 def run_session(caller, library, root, session):
     commands = "".join(command + "\n" for command, _ in session.steps)
     environment = dict(os.environ)
-    # A failed allocation must come back as a null pointer under the sanitizer too.
-    environment["ASAN_OPTIONS"] = (environment.get("ASAN_OPTIONS", "") + ":allocator_may_return_null=1").lstrip(":")
+    # A failed allocation must come back as a null pointer under the sanitizers too.
+    for options in ("ASAN_OPTIONS", "TSAN_OPTIONS"):
+        environment[options] = (environment.get(options, "") + ":allocator_may_return_null=1").lstrip(":")
     result = subprocess.run(caller + [library], input=commands.encode(), cwd=os.path.join(root, session.folder),
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=environment, timeout=600)
     faults = []
