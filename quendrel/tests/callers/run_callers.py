@@ -2,10 +2,12 @@
 """Drives a caller of the library through its statuses, lookups and randomly
 mutated inputs, and checks every line it prints.
 
-    run_callers.py --library LIB [--seed N] [--fuzz-rounds N] -- CALLER...
+    run_callers.py --library LIB [--preload RUNTIME] [--seed N] [--fuzz-rounds N] -- CALLER...
 
 CALLER is the command of caller.c or caller.py (possibly behind valgrind); the
-library path is appended to it. Each session runs the caller once, in a folder
+library path is appended to it. A caller.py runs on this script's interpreter.
+--preload loads a sanitizer's runtime into a caller that is not instrumented
+itself (Python), without checking that caller's own leaks. Each session runs the caller once, in a folder
 that holds the key files (or lacks them), with books in ../books/.
 """
 import argparse
@@ -317,9 +319,12 @@ def matches(expected, line):
     return line == expected
 
 
-def run_session(caller, library, root, session):
+def run_session(caller, library, root, session, preload=None):
     commands = "".join(command + "\n" for command, _ in session.steps)
     environment = dict(os.environ)
+    if preload:
+        environment["LD_PRELOAD"] = preload
+        environment["ASAN_OPTIONS"] = environment.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
     # A failed allocation must come back as a null pointer under the sanitizers too.
     for options in ("ASAN_OPTIONS", "TSAN_OPTIONS"):
         environment[options] = (environment.get(options, "") + ":allocator_may_return_null=1").lstrip(":")
@@ -361,12 +366,15 @@ def run_session(caller, library, root, session):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--library", required=True)
+    parser.add_argument("--preload")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--fuzz-rounds", type=int, default=1000)
     parser.add_argument("caller", nargs="+")
     arguments = parser.parse_args()
     library = os.path.abspath(arguments.library)
     caller = [os.path.abspath(word) if os.path.exists(word) else word for word in arguments.caller]
+    if caller[0].endswith(".py"):
+        caller.insert(0, sys.executable)
     with tempfile.TemporaryDirectory(prefix="quendrel-callers-") as root:
         write_files(root)
         sessions = scenario_sessions()
@@ -376,7 +384,7 @@ def main():
         else:
             print("memory failure session skipped: this system may overcommit memory")
         sessions += fuzz_sessions(root, random.Random(arguments.seed), arguments.fuzz_rounds)
-        passed = [run_session(caller, library, root, session) for session in sessions]
+        passed = [run_session(caller, library, root, session, arguments.preload) for session in sessions]
     print("%d of %d sessions passed (fuzz seed %d)" % (sum(passed), len(passed), arguments.seed))
     return 0 if all(passed) else 1
 
