@@ -83,6 +83,8 @@ int Engine::Run(int argc, char** argv) {
 }
 
 void Engine::PrintStartupSummary() {
+  const std::string tableShortfall = table_size_fallback_message(table_);
+  if (!tableShortfall.empty()) console_.PrintText(tableShortfall);
   console_.Print(">HashTables set to %d MB (%zu entries)\n", table_.size_mb(), table_.entry_count());
 
   const EngineSettings& search = settings_.search;
