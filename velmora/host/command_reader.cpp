@@ -65,7 +65,7 @@ int CommandReader::Classify(Engine& engine, const CommandLine& line) {
   static const Word kWords[] = {
       {"quit", [](Engine& e, const CommandLine&) -> int { e.Quit(); }},
       {".", [](Engine& e, const CommandLine&) -> int {
-         if (e.searching_) e.PrintPeriodicReport();
+         if (e.searcher_.searching()) e.searcher_.PrintPeriodicReport(e.searcher_.main_context());
          return kNothingCode;
        }},
       {"..", [](Engine& e, const CommandLine&) -> int {
@@ -77,7 +77,7 @@ int CommandReader::Classify(Engine& engine, const CommandLine& line) {
       {"force", [](Engine&, const CommandLine&) -> int { return kForceCode; }},
       {"go", [](Engine& e, const CommandLine&) -> int { return e.protocol_mode_ == kUciMode ? kUciGoCode : kGoCode; }},
       {"?", [](Engine& e, const CommandLine&) -> int {
-         return e.searching_ && !e.ponder_search_ ? kMoveNowCode : kNothingCode;
+         return e.searcher_.searching() && !e.searcher_.pondering() ? kMoveNowCode : kNothingCode;
        }},
       {"new", [](Engine&, const CommandLine&) -> int { return kNewCode; }},
       {"analyze", [](Engine&, const CommandLine&) -> int { return kAnalyzeCode; }},
@@ -268,7 +268,7 @@ int CommandReader::Classify(Engine& engine, const CommandLine& line) {
          return kNothingCode;
        }},
       {"ponderhit", [](Engine& e, const CommandLine&) -> int {
-         return e.searching_ && e.ponder_search_ ? kPonderhitCode : kTryNextWord;
+         return e.searcher_.searching() && e.searcher_.pondering() ? kPonderhitCode : kTryNextWord;
        }},
       {"setoption", [](Engine& e, const CommandLine& l) -> int {
          if (l.count() < 3 || l.tokens[1] != "name") return kTryNextWord;
@@ -289,7 +289,7 @@ int CommandReader::MoveOrUnknown(Engine& engine, const CommandLine& line) {
   if (line.count() == 1 && line.tokens[0].size() >= 2 &&
       std::isalnum(static_cast<unsigned char>(line.tokens[0][0]))) {
     // While pondering, the opponent's move answers the position before the ponder move.
-    const EpdRecord position = engine.ponder_search_ ? engine.game_.PositionAt(engine.game_.PlyCount() - 1)
+    const EpdRecord position = engine.searcher_.searching() && engine.searcher_.pondering() ? engine.game_.PositionAt(engine.game_.PlyCount() - 1)
                                                      : engine.game_.current();
     Move move = kEmptyMove;
     int annotation = 0;

@@ -31,7 +31,11 @@ long long file_size(const char* path) {
 
 }  // namespace
 
-Engine::Engine() : settings_(read_startup_settings(ini_)) {
+Engine::Engine()
+    : settings_(read_startup_settings(ini_)),
+      searcher_(settings_.search, settings_.fail_high_threshold, settings_.blocked_pawn_penalty, table_, tablebases_,
+                nullptr, tick_) {
+  searcher_.set_host(this);
   table_.set_size(settings_.hash_megabytes);
   g_console = &console_;
   set_message_sink(print_to_console);

@@ -11,6 +11,8 @@
 #include "host/game_record.h"
 #include "host/settings.h"
 #include "position/move.h"
+#include "search/root_searcher.h"
+#include "search/search_host.h"
 #include "search/tablebase.h"
 #include "search/transposition_table.h"
 
@@ -18,7 +20,7 @@ namespace velmora {
 
 enum ProtocolMode : int { kConsoleMode = 0, kXboardMode = 1, kFritzMode = 2, kUciMode = 3 };
 
-class Engine {
+class Engine : public SearchHost {
  public:
   Engine();
   Engine(const Engine&) = delete;
@@ -40,16 +42,45 @@ class Engine {
   GameRecord& game() { return game_; }
   int protocol_mode() const { return protocol_mode_; }
 
+  // What the search asks of the engine.
+  void Print(const std::string& text) override { console_.PrintText(text); }
+  void PrintDirect(const std::string& text) override;
+  bool EchoesDiagnostics() const override { return console_.echo_diagnostics(); }
+  int Protocol() const override { return protocol_mode_; }
+  bool AnalyzeMode() const override { return analyze_mode_; }
+  std::string EngineName() const override { return FullName(); }
+  int CastleStyle() const override;
+  void PrintStatusLine(int rootFifty, int rootPhase, int hashAge, int threads) override;
+  std::string IcsName() const override { return ics_; }
+  bool InputWaiting() const override { return console_.HasInput(); }
+  bool ServiceInput() override;
+  int LastCommand() const override { return last_command_; }
+  void SetLastCommand(int code) override { last_command_ = code; }
+  uint32_t PendingMove() const override { return pending_move_; }
+  void PrintSearchStatistics(const SearchStatistics& statistics) override;
+
  private:
   void PrintStartupSummary();
   void QueueStartupCommands(int argc, char** argv);
 
   // Game loop steps.
   void PrintMoveHeader();
-  void AnnounceGameEnd();
+  // Prints the end of a finished game; true when the game is over.
+  bool AnnounceGameEnd();
   bool WantsToThink();
   void PonderStep();
   void ReadAndExecuteCommand();
+
+  // Thinking.
+  void ThinkAndPlay();
+  void UciGo();
+  double XboardBudgetSeconds();
+  Move RunSearch(int depthLimit, double budget, bool fixedMoveTime, bool waitForStop);
+  void PlaySearchResult(Move best, int kind);
+  void RecordSearchInto(HistoryEntry& entry);
+  void AfterOwnMove();
+  void HandleAnalysisResult(Move best);
+  bool PonderSearch();
 
   // Command reading and execution.
   friend struct CommandReader;
@@ -63,7 +94,6 @@ class Engine {
   bool SetLevel(const std::string& line);
   void PrintHelp();
   void PrintHint();
-  void PrintPeriodicReport() {}
   void PrintCumulativeStatistics() {}
 
   // UCI.
@@ -84,6 +114,7 @@ class Engine {
   Move PredictedMove() const;
 
   Move pending_move_ = kEmptyMove;
+  std::atomic<bool> tick_{false};
   Settings ini_;
   StartupSettings settings_;
   bool style_book_loaded_ = false;
@@ -91,7 +122,6 @@ class Engine {
   TranspositionTable table_;
   Console console_;
 
-  std::atomic<bool> tick_{false};
   GameRecord game_;
   int protocol_mode_ = kXboardMode;
   std::vector<std::string> rejected_features_;
@@ -122,9 +152,9 @@ class Engine {
   bool post_ = true;
   bool hard_ = false;
   bool chess960_ = false;
-  bool searching_ = false;
+  RootSearcher searcher_;
+  SearchStatistics cumulative_statistics_;
   std::vector<std::pair<std::string, std::string>> deferred_options_;
-  bool ponder_search_ = false;
 };
 
 }  // namespace velmora

@@ -1,6 +1,7 @@
 // The game loop: between commands it shows the position (on a terminal),
 // announces finished games, and decides whether the engine thinks, ponders
 // or waits for the next command.
+#include "host/command_code.h"
 #include "host/engine.h"
 #include "position/movegen.h"
 
@@ -13,7 +14,8 @@ void Engine::RunGameLoop() {
       continue;
     }
     if (protocol_mode_ == kConsoleMode) PrintMoveHeader();
-    AnnounceGameEnd();
+    // Under UCI the GUI judges the game; a finished game is reported to "go".
+    if (protocol_mode_ != kUciMode && AnnounceGameEnd()) idle_ = true;
 
     turn_done_ = false;
     while (!turn_done_) {
@@ -21,8 +23,7 @@ void Engine::RunGameLoop() {
         PonderStep();
         continue;
       }
-      // The engine has no search yet: it goes idle until told otherwise.
-      idle_ = true;
+      ThinkAndPlay();
     }
   }
 }
@@ -35,7 +36,7 @@ void Engine::PrintMoveHeader() {
   console_.PrintText(write_fen(position) + "\n");
 }
 
-void Engine::AnnounceGameEnd() {
+bool Engine::AnnounceGameEnd() {
   const EpdRecord& position = game_.current();
   if (legal_moves(position).empty()) {
     if (!in_check(position)) {
@@ -43,31 +44,30 @@ void Engine::AnnounceGameEnd() {
     } else {
       console_.Print(position.side == kWhite ? "0-1 {Black mates}\n" : "1-0 {White mates}\n");
     }
-    idle_ = true;
-    return;
+    return true;
   }
+  bool over = false;
   if (game_.IsThreefoldRepetition()) {
     console_.Print("1/2-1/2 {Draw by repetition}\n");
-    idle_ = true;
+    over = true;
   }
   if (game_.FiftyCounter() > 99) {
     console_.Print("1/2-1/2 {Draw by 50 move rule}\n");
-    idle_ = true;
+    over = true;
   }
+  return over;
 }
 
 bool Engine::WantsToThink() {
   bool think;
   if (protocol_mode_ == kUciMode) {
-    think = last_command_ == 30 && !idle_;
+    think = last_command_ == kUciGoCode && !idle_;
     idle_ = true;
   } else {
     think = !idle_ && game_.engine_side == game_.SideToMove();
   }
   return think || analyze_mode_;
 }
-
-void Engine::PonderStep() { ReadAndExecuteCommand(); }
 
 void Engine::ReadAndExecuteCommand() {
   last_command_ = ReadCommand(true);

@@ -47,7 +47,7 @@ bool Engine::SetUciOption(const std::vector<std::string>& tokens) {
   // options wait until it has ended.
   const bool touchesSearch = name == "Clear Hash" || name == "Hash" || name == "Number of threads" ||
                              name == "NalimovPath" || name == "NalimovCache";
-  if (touchesSearch && searching_) {
+  if (touchesSearch && searcher_.searching()) {
     deferred_options_.push_back({name, value});
   } else {
     ApplyUciOption(name, value);

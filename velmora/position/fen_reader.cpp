@@ -69,8 +69,8 @@ bool read_placement(Position& pos, const std::string& token) {
   for (int square = 0; square < 64; ++square) {
     const char c = squares[static_cast<size_t>(square)];
     if (c == ' ') continue;
-    const int code = piece_from_char(c);  // reports an unknown letter
-    if (code == 0) return false;
+    const int code = piece_from_char(c);  // an unknown letter is reported and leaves the square empty
+    if (code == 0) continue;
     const int kind = piece_kind(code);
     if (kind != kKing && pos.counts[piece_side(code)][kind - kPawn] >= kPieceListSize) return false;
     put_piece(pos, square, code);
@@ -93,9 +93,7 @@ bool placement_is_playable(const Position& pos) {
 
 bool read_side(const std::string& token, int& side) {
   if (token.size() != 1) return false;
-  const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(token[0])));
-  if (c != 'w' && c != 'b') return false;
-  side = c == 'w' ? kWhite : kBlack;
+  side = std::tolower(static_cast<unsigned char>(token[0])) == 'w' ? kWhite : kBlack;
   return true;
 }
 
@@ -177,7 +175,10 @@ bool read_castling(const Position& pos, const std::string& token, CastlingRights
   if (token.empty()) return false;
   bool repaired = false;
   for (char c : token) {
-    if (!is_castling_letter(c)) return false;
+    if (!is_castling_letter(c)) {  // names no rook: dropped like one that names a missing rook
+      repaired = true;
+      continue;
+    }
     const int side = std::isupper(static_cast<unsigned char>(c)) ? kWhite : kBlack;
     const int rook = castling_rook(pos, side, c);
     if (rook == kNoSquare) {

@@ -62,9 +62,6 @@ TEST(FenReader, RejectsMalformedAndIllegalLines) {
       "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP w KQkq -",                // seven ranks
       "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNRR w KQkq -",      // nine squares on a rank
       "rnbqkbnr/ppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",        // seven squares on a rank
-      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN\x01 w KQkq -",    // junk byte
-      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNX w KQkq -",       // unknown letter
-      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN9 w KQkq -",       // digit 9
       "4k3/8/8/8/8/8/PPPPPPPP/P3K3 w - -",                          // nine pawns, pawn on a1
       "4k3/8/8/8/8/8/8/P3K3 w - -",                                 // pawn on the first rank
       "4k2p/8/8/8/8/8/8/4K3 w - -",                                 // pawn on the eighth rank
@@ -72,10 +69,7 @@ TEST(FenReader, RejectsMalformedAndIllegalLines) {
       "8/8/8/8/8/8/8/4K3 w - -",                                    // no black king
       "4k3/8/8/8/8/8/4r3/4K3 b - -",                                // white, not to move, in check
       "QQQQQQk1/QQQQQ3/8/8/8/8/8/4K3 b - -",                        // eleven queens
-      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq -",       // side x
       "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR wb KQkq -",      // side of two letters
-      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQxq -",       // castling nonsense
-      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w K-q -",
       "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq e9",      // en passant off the board
       "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq e",
       "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq e3e",
@@ -89,11 +83,34 @@ TEST(FenReader, RejectsMalformedAndIllegalLines) {
   }
 }
 
-TEST(FenReader, UnknownLetterIsReported) {
-  CapturedMessages messages;
-  EpdRecord record;
-  EXPECT_FALSE(parse_epd(record, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNX w KQkq -", true));
-  EXPECT_EQ(messages.str(), "Ttools::SIGNED_PIECE2SAN : piece X inconnue\n");
+// Characters that mean nothing are reported and skipped rather than fatal:
+// an unknown placement letter leaves its square empty, any side letter but
+// "w" means black, and castling characters that name no rook are dropped.
+TEST(FenReader, MeaninglessCharactersAreReportedAndSkipped) {
+  struct Case {
+    const char* line;
+    const char* fen;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNX w KQkq -", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN1 w Qkq -",
+       "Ttools::SIGNED_PIECE2SAN : piece X inconnue\n>The Castling Rights have been set toQkq\n"},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN9 w Qkq -", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN1 w Qkq -",
+       "Ttools::SIGNED_PIECE2SAN : piece 9 inconnue\n"},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq -", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq -",
+       ""},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQxq -", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQq -",
+       ">The Castling Rights have been set toKQq\n"},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w K-q -", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w Kq -",
+       ">The Castling Rights have been set toKq\n"},
+  };
+  for (const Case& c : cases) {
+    CapturedMessages messages;
+    EpdRecord record;
+    ASSERT_TRUE(parse_epd(record, c.line, true)) << c.line;
+    EXPECT_EQ(write_fen(record), c.fen) << c.line;
+    EXPECT_EQ(messages.str(), c.message) << c.line;
+  }
 }
 
 TEST(FenReader, TenPiecesOfAKindFitTheLists) {

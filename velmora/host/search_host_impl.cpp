@@ -1,0 +1,95 @@
+// The engine's side of a running search: output, the status line, and the
+// commands that arrive while it thinks.
+#include <cstdio>
+
+#include "eval/evaluation.h"
+#include "host/command_code.h"
+#include "host/engine.h"
+#include "platform/console_io.h"
+
+namespace velmora {
+
+void Engine::PrintDirect(const std::string& text) { write_stdout(text.data(), text.size()); }
+
+void Engine::PrintSearchStatistics(const SearchStatistics&) {
+  // The statistics block arrives with the output and statistics work.
+}
+
+void Engine::PrintStatusLine(int rootFifty, int rootPhase, int hashAge, int threads) {
+  static const char* const kGuiNames[] = {"TEXT", "WINBOARD", "FRITZ", "UCI"};
+  const bool human = opponent_type_ == 1 || (!ics_.empty() && ics_ != "-");
+  const double remaining = own_clock_ / 6000.0 + level_increment_;
+  const double total = level_base_ + level_increment_;
+  double share = 0;
+  if (total > 0 && remaining > 0) share = remaining >= total ? 1 : (total - remaining) / total;
+  char text[512];
+  int length = std::snprintf(text, sizeof text,
+                             ">50Move in %d half-moves,SIZE_HT:%d,phase:%s,noise:%d,Playing:%s,GUI:%s,Level:%d %d %d,"
+                             "TimeConsumed:%.1lf%%,Hash Age:%d,",
+                             100 - rootFifty, table_.size_mb(), phase_text(rootPhase).c_str(), settings_.search.noise,
+                             human ? "HUMAN" : "COMPUTER",
+                             protocol_mode_ >= 0 && protocol_mode_ <= 3 ? kGuiNames[protocol_mode_] : "?",
+                             level_moves_, level_base_, level_increment_, share * 100, hashAge);
+  if (threads != 1 && length > 0 && length < static_cast<int>(sizeof text)) {
+    std::snprintf(text + length, sizeof text - length, "Threads:%d,", threads);
+  }
+  console_.PrintText(std::string(text) + "\n");
+}
+
+bool Engine::ServiceInput() {
+  const int code = ReadCommand(false);
+  const bool pondering = searcher_.pondering();
+  const auto stopWith = [this](int stopCode) {
+    last_command_ = stopCode;
+    return true;
+  };
+  switch (code) {
+    case kNothingCode:
+      return false;
+    case kMoveCode: {
+      if (analyze_mode_) return stopWith(kMoveCode);
+      if (!pondering) return false;  // not the engine's turn to hear a move: dropped
+      HistoryEntry& ponder = game_.history().back();
+      if (pending_move_ != ponder.move) return stopWith(kMoveCode);
+      // The opponent played the move pondered on: the search goes on as the real one.
+      game_.TakeBack();
+      game_.PlayMove(pending_move_, kOpponentMove);
+      return last_command_ == -3 ? stopWith(kMoveCode) : false;
+    }
+    case kGoCode:
+    case kUndoCode:
+    case kEditCode:
+    case kRemoveCode:
+    case kNewCode:
+    case kTestCode:
+    case kSpeedCode:
+    case kSetboardCode:
+    case kPositionCode:
+    case kUciGoCode:
+    case kDebugEpdCode:
+    case kEpdtestCode:
+      return pondering || analyze_mode_ ? stopWith(code) : false;
+    case kMoveNowCode:
+    case kForceCode:
+    case kResultCode:
+    case kExitCode:
+    case kStopCode:
+    case kResetCode:
+      return stopWith(code);
+    case kPonderhitCode:
+      if (pondering) {
+        pending_move_ = game_.history().back().move;
+        game_.history().back().kind = kOpponentMove;
+      }
+      return false;
+    case kAnalyzeCode:
+      analyze_mode_ = false;
+      return stopWith(kMoveNowCode);
+    default:
+      console_.Print("%d inconnu\n", code);
+      analyze_mode_ = false;
+      return stopWith(kMoveNowCode);
+  }
+}
+
+}  // namespace velmora

@@ -1,0 +1,194 @@
+// The quiescence search: captures and promotions sorted by a material key,
+// checking moves on its first ply, and full evasions for a check received
+// right after a quiescence move.
+#include <algorithm>
+
+#include "position/board_tables.h"
+#include "search/alpha_beta.h"
+#include "search/score.h"
+#include "search/search_support.h"
+#include "search/see.h"
+
+namespace velmora {
+namespace {
+
+constexpr int kFirstQuiescencePly = -100;
+constexpr int kReplyToFirstQuiescencePly = -101;
+constexpr int kNoKey = -1;
+
+// The sort key of a capture or promotion, or kNoKey when it is not tried.
+int capture_key(const Position& pos, Move move, int side) {
+  const int type = move_type(move);
+  if (is_promotion(move) && type != kPromoteQueen) return kNoKey;
+  const int moving = moving_value(move);
+  const int captured = kPieceValue[move_captured(move)];
+  const int mover = is_pawn_like(move) ? kPawn : type;
+  const bool bishopTakesKnight = type == kBishopMove && move_captured(move) == kKnight;
+  if (is_capture(move) && move_captured(move) < mover && type != kEnPassant && !bishopTakesKnight &&
+      see(pos, move, side) < 0) {
+    return kNoKey;
+  }
+  const int promotion = type == kPromoteQueen ? kPieceValue[kQueen] - kPieceValue[kPawn] : 0;
+  return 100 * (captured + promotion) - moving + 935;
+}
+
+// A quiet move that gives check: a knight to a checking square, a bishop,
+// rook or queen to a square from which it checks along its lines, safe from
+// enemy pawns and not losing material; or any move that uncovers a check.
+bool is_checking_move(const Position& pos, Move move, int side) {
+  const int enemyKing = pos.king_square[1 - side];
+  if (enemyKing == kNoSquare || !has_squares(move)) return false;
+  const int to = move_to(move);
+  const int type = move_type(move);
+  const Occupancy occ = occupancy_of(pos);
+  const bool pawnGuarded = (kBoardTables.pawn_attacks[side][to] & pos.bitboard(1 - side, kPawn)) != 0;
+  bool direct = false;
+  if (type == kKnightMove) {
+    direct = (kBoardTables.knight_attacks[to] & square_bit(enemyKing)) != 0;
+  } else if (type == kBishopMove || type == kRookMove || type == kQueenMove) {
+    Occupancy after = occ;
+    after.toggle(move_from(move));  // the piece leaves its square
+    const Bitboard reach = type == kBishopMove ? bishop_attacks(to, after)
+                           : type == kRookMove ? rook_attacks(to, after)
+                                               : queen_attacks(to, after);
+    direct = (reach & square_bit(enemyKing)) != 0;
+  }
+  if (direct && !pawnGuarded && see(pos, move, side) >= 0) return true;
+  return false;
+}
+
+// Taking the piece away from its square opens a line from an own bishop,
+// rook or queen to the enemy king.
+bool uncovers_check(const Position& pos, Move move, int side) {
+  const int enemyKing = pos.king_square[1 - side];
+  if (enemyKing == kNoSquare || !has_squares(move)) return false;
+  const int from = move_from(move);
+  const int to = move_to(move);
+  const Occupancy before = occupancy_of(pos);
+  Occupancy after = before;
+  after.toggle(from);
+  if (!(before.all & square_bit(to))) after.toggle(to);
+  const Bitboard diagonal = pos.bitboard(side, kBishop) | pos.bitboard(side, kQueen);
+  const Bitboard straight = pos.bitboard(side, kRook) | pos.bitboard(side, kQueen);
+  const auto checkers = [&](const Occupancy& occ) {
+    return (bishop_attacks(enemyKing, occ) & diagonal) | (rook_attacks(enemyKing, occ) & straight);
+  };
+  const Bitboard uncovered = checkers(after) & ~checkers(before) & ~square_bit(from) & ~square_bit(to);
+  return uncovered != 0;
+}
+
+struct KeyedMove {
+  Move move;
+  int key;
+};
+
+// Orders the node's moves for the quiescence search: keyed captures and
+// promotions by decreasing key, then (with checks) the checking moves.
+int order_quiescence_moves(const ThreadContext& context, SearchNode& node, bool withChecks) {
+  const Position& pos = context.board;
+  MoveList& list = node.moves;
+  KeyedMove keyed[MoveList::kCapacity];
+  int keyedCount = 0;
+  Move checks[MoveList::kCapacity];
+  int checkCount = 0;
+  for (Move move : list) {
+    if (is_capture_or_promotion(move)) {
+      const int key = capture_key(pos, move, node.side);
+      if (key != kNoKey) keyed[keyedCount++] = {move, key};
+    }
+  }
+  if (withChecks) {
+    for (Move move : list) {
+      if (!is_capture_or_promotion(move) && is_checking_move(pos, move, node.side)) checks[checkCount++] = move;
+    }
+    for (Move move : list) {
+      if (!is_capture_or_promotion(move) && std::find(checks, checks + checkCount, move) == checks + checkCount &&
+          uncovers_check(pos, move, node.side)) {
+        checks[checkCount++] = move;
+      }
+    }
+  }
+  std::stable_sort(keyed, keyed + keyedCount, [](const KeyedMove& a, const KeyedMove& b) { return a.key > b.key; });
+  list.clear();
+  for (int i = 0; i < keyedCount; ++i) list.add(keyed[i].move);
+  for (int i = 0; i < checkCount; ++i) list.add(checks[i]);
+  return list.count;
+}
+
+// After a check by the last move: the checker can simply be taken.
+bool check_answered_by_capture(const ThreadContext& context, const SearchNode& node) {
+  const Position& pos = context.board;
+  if (node.check.double_check() || is_capture(node.last_move)) return false;
+  const int checker = node.check.first;
+  return attacked_by(node.side, checker, pos) && !attacked_by(1 - node.side, checker, pos);
+}
+
+}  // namespace
+
+int Quiesce(ThreadContext& context, SearchNode& node, int alpha, int beta, int qmark, PrincipalVariation& pv,
+            int kind) {
+  RootSearcher& searcher = *context.searcher;
+  const EngineSettings& settings = searcher.settings();
+  Position& pos = context.board;
+  const bool inCheck = node.check.in_check();
+  pv.clear();
+
+  if (inCheck && node.generation_stage == 0 && count_evasions(context, node, node.moves) == 0) return -kMateScore;
+  if (at_ply_limit(context, node)) return static_score(context, node, alpha, beta);
+  if (searcher.StopCheck(context)) return kNoScore;
+
+  bool fullEvasions = false;
+  if (qmark == kReplyToFirstQuiescencePly && settings.checks_in_quiescence && pos.phase >= 37 && inCheck) {
+    fullEvasions = !check_answered_by_capture(context, node);
+  }
+
+  int best = kNoScore;
+  if (fullEvasions) {
+    generate(pos, node.side, node.check, node.castling, en_passant_square(node), true, node.moves);
+    node.current_move_index = -1;
+    node.ordered_count = 0;
+    node.heuristic_index = -1;
+  } else {
+    best = static_score(context, node, alpha, beta);
+    if (best >= beta) return best;
+    if (best > alpha) alpha = best;
+    const bool withChecks = qmark == kFirstQuiescencePly && settings.checks_in_quiescence && pos.phase > 36;
+    generate(pos, node.side, node.check, node.castling, en_passant_square(node), withChecks, node.moves);
+    order_quiescence_moves(context, node, withChecks);
+    node.current_move_index = -1;
+  }
+  node.generation_stage = 1;
+
+  int tried = 0;
+  PrincipalVariation childPv;
+  for (;;) {
+    Move move;
+    if (fullEvasions) {
+      move = next_move(node, context.ordering, pos, kEmptyMove, false);
+    } else {
+      ++node.current_move_index;
+      move = node.current_move_index < node.moves.count ? node.moves.moves[node.current_move_index] : kEmptyMove;
+    }
+    if (move == kEmptyMove) break;
+    SearchNode& child = make_child(context, node, move);
+    const int result =
+        negate_score(Quiesce(context, child, negate_score(beta), negate_score(alpha), qmark - 1, childPv, -kind));
+    unmake_child(context, node, move);
+    if (context.stop) return kNoScore;
+    ++tried;
+    if (kind == kProbeNode) kind = kCutNode;
+    if (best == kNoScore || result > best) {
+      best = result;
+      pv.set(move, childPv);
+    }
+    if (result > alpha) alpha = result;
+    if (alpha >= beta) {
+      ++context.statistics.quiesce_fail_highs;
+      if (tried == 1) ++context.statistics.quiesce_fail_highs_first_move;
+      break;
+    }
+  }
+  return best;
+}
+
+}  // namespace velmora

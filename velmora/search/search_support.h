@@ -1,0 +1,47 @@
+#pragma once
+// Small pieces shared by the alpha-beta and quiescence searches: making a
+// move on a thread context, the static evaluation from the side to move, the
+// ply limit and the questions about material they ask.
+#include "eval/evaluation.h"
+#include "position/make_move.h"
+#include "search/root_searcher.h"
+#include "search/thread_context.h"
+
+namespace velmora {
+
+// Plays `move` for the node's side and fills the child node.
+inline SearchNode& make_child(ThreadContext& context, SearchNode& node, Move move) {
+  make_for_side(context.board, node.side, move, node.castling);
+  ++context.statistics.nodes;
+  SearchNode& child = context.nodes[node.ply + 1];
+  child_node(child, node, move, context.board);
+  return child;
+}
+
+inline void unmake_child(ThreadContext& context, SearchNode& node, Move move) {
+  unmake_for_side(context.board, node.side, move, node.castling);
+}
+
+// The static evaluation for the side to move, window in that frame.
+inline int static_score(ThreadContext& context, const SearchNode& node, int alpha, int beta) {
+  return evaluate_for_side_to_move(node, alpha, beta, context.board, context.evaluation);
+}
+
+inline bool at_ply_limit(const ThreadContext& context, const SearchNode& node) {
+  const EngineSettings& settings = context.searcher->settings();
+  return node.ply >= std::min(settings.max_depth, context.iteration_count + settings.selectivity) ||
+         node.ply >= kMaxPly;
+}
+
+inline bool has_pieces(const Position& pos) { return pos.piece_count(kWhite) + pos.piece_count(kBlack) > 0; }
+
+// Legal moves when in check: the king moves first, the other evasions only
+// when the king cannot move. Returns their number.
+inline int count_evasions(const ThreadContext& context, const SearchNode& node, MoveList& scratch) {
+  scratch.clear();
+  if (generate_king_moves(context.board, node.side, node.check, true, scratch) > 0) return scratch.count;
+  generate(context.board, node.side, node.check, node.castling, en_passant_square(node), true, scratch);
+  return scratch.count;
+}
+
+}  // namespace velmora
