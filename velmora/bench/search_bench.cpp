@@ -1,0 +1,61 @@
+// Search benchmark: a fixed set of positions searched to a fixed depth with
+// one thread. The node count is the search's signature: a change meant to
+// keep the search identical must keep it.
+//   usage: velmora_search_bench [depth]
+#include <cstdio>
+#include <cstdlib>
+
+#include "host/settings.h"
+#include "platform/clock.h"
+#include "position/movegen.h"
+#include "search/quiet_search_host.h"
+#include "search/root_searcher.h"
+
+namespace {
+
+const char* const kPositions[] = {
+    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",
+    "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq -",
+    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
+    "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ -",
+    "2r3k1/pp3ppp/2n1b3/3p4/3P4/2PB1N2/P4PPP/4R1K1 w - -",
+    "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - -",
+    "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - -",
+    "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -",
+    "4k3/8/8/8/8/8/4P3/4K3 w - -",
+    "r2q1rk1/ppp2ppp/2np1n2/2b1p1B1/2B1P1b1/3P1N2/PPP1QPPP/RN3RK1 b - -",
+    "1k1r4/pp1b1R2/3q2pp/4p3/2B5/4Q3/PPP2B2/2K5 b - -",
+    "3r1k2/4npp1/1ppr3p/p6P/P2PPPP1/1NR5/5K2/2R5 w - -",
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace velmora;
+  const int depth = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+  init_board_tables();
+  EngineSettings settings;
+  TranspositionTable table;
+  table.set_size(64);
+  TablebaseAccess tablebases;
+  std::atomic<bool> tick{false};
+  RootSearcher searcher(settings, 0.15, 5, table, tablebases, nullptr, tick);
+  QuietSearchHost host;
+  searcher.set_host(&host);
+
+  int64_t nodes = 0;
+  const double start = seconds_now();
+  for (const char* fen : kPositions) {
+    EpdRecord record;
+    if (!parse_epd(record, fen, true)) {
+      std::fprintf(stderr, "bad benchmark position: %s\n", fen);
+      return 1;
+    }
+    searcher.Search(record, nullptr, depth, 0);
+    nodes += searcher.total_nodes();
+  }
+  const double seconds = seconds_now() - start;
+  std::printf("positions %zu, depth %d, nodes %lld, time %.2f s, nps %.0f\n", std::size(kPositions), depth,
+              static_cast<long long>(nodes), seconds, seconds > 0 ? nodes / seconds : 0.0);
+  return 0;
+}
