@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "host/game_record.h"
+#include "position/notation.h"
+#include "search/quiet_search_host.h"
+#include "search/root_searcher.h"
+#include "search/score.h"
+#include "search/search_text.h"
+
+namespace velmora {
+namespace {
+
+// A searcher with default settings, a small table and a host that keeps
+// what the search prints.
+struct SearchFixture {
+  EngineSettings settings;
+  TranspositionTable table;
+  TablebaseAccess tablebases;
+  std::atomic<bool> tick{false};
+  QuietSearchHost host;
+  RootSearcher searcher{settings, 0.15, 5, table, tablebases, nullptr, tick};
+
+  SearchFixture() {
+    table.set_size(4);
+    searcher.set_host(&host);
+  }
+
+  Move search(const std::string& fen, int depth) {
+    EpdRecord record;
+    EXPECT_TRUE(parse_epd(record, fen, true)) << fen;
+    return searcher.Search(record, nullptr, depth, 0);
+  }
+};
+
+std::string san_of(const std::string& fen, Move move) {
+  EpdRecord record;
+  parse_epd(record, fen, true);
+  return move_to_san(move, record);
+}
+
+TEST(Search, FindsMatesWithTheirDistance) {
+  struct Case {
+    const char* fen;
+    int depth;
+    const char* best;
+    int score;       // 32000 - plies to mate
+    const char* xboard;  // the score as the thinking line shows it
+    const char* uci;
+  };
+  const Case cases[] = {
+      {"k7/8/1K6/8/8/8/7Q/8 w - -", 2, "Qh8", 31999, "32766", "mate 1"},
+      {"7k/8/5K2/8/8/8/8/R7 w - -", 4, "Kg6", 31997, "32765", "mate 2"},
+      {"r5rk/5p1p/5R2/4B3/8/8/7P/7K w - -", 6, "Ra6", 31995, "32764", "mate 3"},
+  };
+  for (const Case& c : cases) {
+    SearchFixture f;
+    const Move best = f.search(c.fen, c.depth);
+    EXPECT_EQ(san_of(c.fen, best), c.best) << c.fen;
+    EXPECT_EQ(f.searcher.score(), c.score) << c.fen;
+    EXPECT_EQ(score_text(f.searcher.score()), c.xboard) << c.fen;
+    EXPECT_EQ(uci_score_text(f.searcher.score()), c.uci) << c.fen;
+  }
+}
+
+TEST(Search, MatedAndStalematedRootsHaveNoMove) {
+  SearchFixture f;
+  EXPECT_EQ(f.search("k7/1Q6/1K6/8/8/8/8/8 b - -", 3), kEmptyMove);
+  EXPECT_EQ(f.searcher.score(), -kMateScore);
+  EXPECT_EQ(f.search("k7/8/1Q6/2K5/8/8/8/8 b - -", 3), kEmptyMove);
+  EXPECT_EQ(f.searcher.score(), 0);
+}
+
+// With a game and a clock, a single legal move ends the search after the
+// fifth iteration instead of using the budget.
+TEST(Search, SingleLegalMoveIsAnsweredAfterFiveIterations) {
+  SearchFixture f;
+  f.host.keep_output = true;
+  GameRecord game;
+  ASSERT_TRUE(game.SetStartPosition("k7/8/1K6/8/8/8/8/2R5 b - -"));
+  const Move best = f.searcher.Search(game.current(), &game, 0, 30.0);
+  EXPECT_EQ(san_of("k7/8/1K6/8/8/8/8/2R5 b - -", best), "Kb8");
+  EXPECT_EQ(f.searcher.iterations(), 5);
+  EXPECT_EQ(f.host.last_command, -2);
+  EXPECT_NE(f.host.output.find(">Velmora  has used less time because there is only one legal move\n"),
+            std::string::npos);
+}
+
+// Black, a queen and more behind, escapes by going back to a position the
+// game has seen: inside the search one earlier occurrence is a draw.
+TEST(Search, RepetitionOneMoveAheadScoresZero) {
+  SearchFixture f;
+  GameRecord game;
+  ASSERT_TRUE(game.SetStartPosition("6nk/8/8/8/QQQ5/8/8/6NK w - -"));
+  for (const char* text : {"Nf3", "Nf6", "Ng1"}) {
+    Move move;
+    int annotation;
+    ASSERT_TRUE(parse_move(game.current(), text, move, annotation)) << text;
+    game.PlayMove(move, kOpponentMove);
+  }
+  const Move best = f.searcher.Search(game.current(), &game, 3, 0);
+  EXPECT_EQ(move_to_san(best, game.current()), "Ng8");
+  EXPECT_EQ(f.searcher.score(), 0);
+}
+
+TEST(Search, ScoreNegationKeepsBoundsAndMovesMatesOnePly) {
+  EXPECT_EQ(negate_score(kInfinity), -kInfinity);
+  EXPECT_EQ(negate_score(-kInfinity), kInfinity);
+  EXPECT_EQ(negate_score(kNoScore), kNoScore);
+  EXPECT_EQ(negate_score(-32000), 31999);
+  EXPECT_EQ(negate_score(31999), -31998);
+  EXPECT_EQ(negate_score(25), -25);
+}
+
+TEST(Search, NodesPerSecondNeverDividesByZero) {
+  EXPECT_EQ(nodes_per_second(5000, 0.0), 5000);
+  EXPECT_EQ(nodes_per_second(5000, 0.5), 10000);
+}
+
+}  // namespace
+}  // namespace velmora
