@@ -34,7 +34,9 @@ backslashes). Directives come in three sections, in this order:
                                wait searches the lines after the one the previous
                                wait matched; only complete lines count until the
                                program has ended. Without "within", it may wait
-                               until the global timeout.
+                               until the global timeout. Named groups
+                               (?P<name>...) are kept: ${name} in a later send
+                               is replaced by the text they matched.
     sleep SECONDS              let the program run
     eof                        close stdin now (on a pty: type Ctrl-D)
     noeof                      keep stdin open at the end; the program must end by
@@ -457,6 +459,7 @@ class Session:
         self.at_line_start = True
         self.killed_by_runner = False
         self.wait_cursor = 0
+        self.captured = {}
         command = [program] + transcript.args
         if self.terminal:
             master, slave = pty.openpty()
@@ -532,7 +535,17 @@ class Session:
                 raise Failure(f"nothing within {limit:g} s {what}")
             self.pump(min(left, 0.1))
 
+    def expand(self, data: bytes) -> bytes:
+        """${name} in sent text becomes what a wait captured as (?P<name>...)."""
+        def value(match):
+            name = match.group(1).decode()
+            if name not in self.captured:
+                raise Failure(f"nothing was captured as {name!r}")
+            return self.captured[name].encode()
+        return re.sub(rb"\$\{(\w+)\}", value, data)
+
     def send(self, data: bytes):
+        data = self.expand(data)
         if data:
             self.at_line_start = data.endswith(b"\n")
         self.pending += data
@@ -547,6 +560,9 @@ class Session:
             for index in range(self.wait_cursor, len(lines)):
                 if pattern.matches(lines[index]):
                     self.wait_cursor = index + 1
+                    if pattern.regex:
+                        match = pattern.regex.search(lines[index])
+                        self.captured.update({k: v for k, v in match.groupdict().items() if v is not None})
                     return True
             if self.finished_output():
                 raise Failure(f"the program ended before a line matched ~{pattern.text}")
