@@ -36,7 +36,8 @@ backslashes). Directives come in three sections, in this order:
                                program has ended. Without "within", it may wait
                                until the global timeout. Named groups
                                (?P<name>...) are kept: ${name} in a later send
-                               is replaced by the text they matched.
+                               (or wait regex) is replaced by the text they
+                               matched.
     sleep SECONDS              let the program run
     eof                        close stdin now (on a pty: type Ctrl-D)
     noeof                      keep stdin open at the end; the program must end by
@@ -544,6 +545,17 @@ class Session:
             return self.captured[name].encode()
         return re.sub(rb"\$\{(\w+)\}", value, data)
 
+    def expand_pattern(self, pattern: Pattern) -> Pattern:
+        """${name} in a wait regex matches exactly the text captured earlier."""
+        if not pattern.regex or "${" not in pattern.text:
+            return pattern
+        def value(match):
+            if match.group(1) not in self.captured:
+                raise Failure(f"nothing was captured as {match.group(1)!r}")
+            return re.escape(self.captured[match.group(1)])
+        text = re.sub(r"\$\{(\w+)\}", value, pattern.text)
+        return Pattern(text, re.compile(text))
+
     def send(self, data: bytes):
         data = self.expand(data)
         if data:
@@ -645,7 +657,7 @@ def run_steps(session: Session, transcript: Transcript):
             if step.kind == "send":
                 session.send(step.data)
             elif step.kind == "wait":
-                session.wait_for(step.pattern, step.seconds)
+                session.wait_for(session.expand_pattern(step.pattern), step.seconds)
             elif step.kind == "sleep":
                 session.sleep(step.seconds)
             elif step.kind == "eof":

@@ -160,7 +160,14 @@ std::string Engine::MoveText(Move move, const EpdRecord& before) const {
 
 void Engine::AnnounceMove(const HistoryEntry& entry) {
   const EpdRecord before = game_.PositionAt(game_.PlyCount() - 1);
-  console_.Print("%d. ... %s\n", (game_.PlyCount() + 1) / 2, MoveText(entry.move, before).c_str());
+  const std::string move = MoveText(entry.move, before);
+  if (protocol_mode_ != kUciMode) {
+    console_.Print("%d. ... %s\n", (game_.PlyCount() + 1) / 2, move.c_str());
+    return;
+  }
+  std::string line = "bestmove " + move;
+  if (entry.principal_variation.size() > 1) line += " ponder " + MoveText(entry.principal_variation[1], game_.current());
+  console_.PrintText(line + "\n");
 }
 
 Move Engine::PredictedMove() const {

@@ -7,7 +7,8 @@
 set -euo pipefail
 engine=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-xboard=$(command -v xboard || echo /usr/games/xboard)
+export PATH="$PATH:/usr/games"  # Debian puts xboard, polyglot and the engines there
+xboard=$(command -v xboard)
 [ -x "$xboard" ] && command -v Xvfb >/dev/null || { echo "xboard or Xvfb missing"; exit 1; }
 
 work=$(mktemp -d)

@@ -4,7 +4,9 @@
 # properly finished game: an illegal move, a loss on time, a crash, or an
 # engine complaint in the debug log.
 #   usage: xboard-match.sh <velmora binary> <opponent command | self> <games> <time control, e.g. 0:10>
-#          [increment in seconds] [ponder: on|off]
+#          [increment in seconds] [ponder: on|off] [velmora's protocol: xboard|uci]
+#          [opponent's protocol: xboard|uci]
+# A UCI engine is driven through the polyglot adapter, as xboard does it.
 # With pondering on, both engines think at once: on two cores that leaves the
 # GUI little room, so short matches are played with pondering off.
 set -euo pipefail
@@ -14,7 +16,13 @@ games=$3
 tc=$4
 increment=${5:-0}
 ponder=${6:-off}
-xboard=$(command -v xboard || echo /usr/games/xboard)
+protocol=${7:-xboard}
+opponent_protocol=${8:-$protocol}
+uci_flags=()
+[ "$protocol" = uci ] && uci_flags+=(-fUCI)
+[ "$opponent_protocol" = uci ] && uci_flags+=(-sUCI)
+export PATH="$PATH:/usr/games"  # Debian puts xboard, polyglot and the engines there
+xboard=$(command -v xboard)
 [ -x "$xboard" ] && command -v Xvfb >/dev/null || { echo "xboard or Xvfb missing"; exit 1; }
 [ "$opponent" = self ] && opponent=$engine
 
@@ -29,11 +37,13 @@ mkdir -p "$work/first" "$work/second"
 
 # Each engine gets a folder of its own: velmora writes its ini, log and
 # learning files there.
-( cd "$work" && timeout $((games * 600)) "$xboard" -fcp "$engine" -fd "$work/first" -scp "$opponent" -sd "$work/second" \
+( cd "$work" && timeout $((games * 300)) "$xboard" -fcp "$engine" -fd "$work/first" -scp "$opponent" -sd "$work/second" \
     -matchMode true -matchGames "$games" -tc "$tc" -inc "$increment" -testLegality true -autoCallFlag true \
     -ponderNextMove "$([ "$ponder" = on ] && echo true || echo false)" \
+    -animateMoving false -flashCount 0 -highlightLastMove false \
     -saveGameFile "$work/games.pgn" -debug -nameOfDebugFile "$work/debug.txt" -popupExitMessage false \
-    -popupMoveErrors false >"$work/xboard.out" 2>&1 ) || { echo "xboard failed or timed out"; tail -20 "$work/debug.txt"; exit 1; }
+    -popupMoveErrors false -adapterCommand 'polyglot -noini -ec "%fcp" -ed "%fd"' "${uci_flags[@]}" \
+    >"$work/xboard.out" 2>&1 ) || { echo "xboard failed or timed out"; tail -20 "$work/debug.txt"; exit 1; }
 
 status=0
 finished=$(grep -c '^\[Result "\(1-0\|0-1\|1/2-1/2\)"\]' "$work/games.pgn" || true)
