@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "book/book_learning.h"
+#include "book/game_judgement.h"
 #include "host/command_code.h"
 #include "host/engine.h"
 #include "host/text_util.h"
@@ -119,13 +121,22 @@ void Engine::HandleResult() {
   } else {
     game_.tags.result = GameResult::kUnknown;
     console_.Print("Illegal move (%s)\n", result.c_str());
+    return;
   }
+  LearnFromResult();
+}
+
+void Engine::LearnFromResult() {
+  learn_from_result(game_, settings_.switches.book_learning,
+                    [this](const std::string& text) { console_.PrintText(text); });
 }
 
 void Engine::HandleReset() {
   waiting_for_command_ = true;
   turn_done_ = true;
   table_.clear();
+  if (game_.tags.result == GameResult::kUnknown) game_.tags.result = infer_result(game_);
+  LearnFromResult();
   game_.SetStartPosition(kStartFen);
 }
 

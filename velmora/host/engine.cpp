@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "book/book_file.h"
 #include "host/banner.h"
 #include "host/log_file.h"
 #include "platform/clock.h"
@@ -17,7 +18,6 @@
 namespace velmora {
 namespace {
 
-constexpr int kBookRecordSize = 24;
 
 // The board code reports through a plain function; it reaches the console of
 // the one engine through this pointer, set once while the engine is built.
@@ -36,6 +36,8 @@ Engine::Engine()
       searcher_(settings_.search, settings_.fail_high_threshold, settings_.blocked_pawn_penalty, table_, tablebases_,
                 nullptr, tick_) {
   searcher_.set_host(this);
+  book_sources_.learned = &learning_.learned;
+  searcher_.set_learning(&learning_, settings_.switches.book_learning || settings_.switches.blunder_learning);
   table_.set_size(settings_.hash_megabytes);
   g_console = &console_;
   set_message_sink(print_to_console);
@@ -70,6 +72,7 @@ int Engine::Run(int argc, char** argv) {
     console_.WriteLogRaw(banner);
   }
 
+  load_learning_at_startup(learning_.learned, [this](const std::string& text) { console_.PrintText(text); });
   console_.PrintText(tablebases_.tb_init(ini_.ReadSetting("TBPATH", "")));
   game_.SetStartPosition(kStartFen);
   NewGame(false);
@@ -78,6 +81,7 @@ int Engine::Run(int argc, char** argv) {
   const long long bookBytes = file_size("z_book.bin");
   console_.Print(">%lld entries found in the Opening Book (z_book.bin)\n",
                  bookBytes < 0 ? 0LL : bookBytes / kBookRecordSize);
+  for (const std::string& warning : check_book_file()) console_.PrintText(warning);
 
   QueueStartupCommands(argc, argv);
   // Typed lines are taken only from here on, so the start-up commands run first.

@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "book/book_candidates.h"
+#include "book/learned_store.h"
 #include "host/console.h"
 #include "host/game_record.h"
 #include "host/settings.h"
@@ -73,10 +75,14 @@ class Engine : public SearchHost {
 
   // Thinking.
   void ThinkAndPlay();
+  // Plays a book move when the book has one; `hadCandidates` tells whether it
+  // knew the position at all.
+  bool PlayBookMove(bool& hadCandidates);
   void UciGo();
   double XboardBudgetSeconds();
   Move RunSearch(int depthLimit, double budget, bool fixedMoveTime, bool waitForStop);
   void PlaySearchResult(Move best, int kind);
+  void LearnFromResult();
   void RecordSearchInto(HistoryEntry& entry);
   void AfterOwnMove();
   void HandleAnalysisResult(Move best);
@@ -152,6 +158,8 @@ class Engine : public SearchHost {
   bool post_ = true;
   bool hard_ = false;
   bool chess960_ = false;
+  LearningStores learning_;
+  BookSources book_sources_;
   RootSearcher searcher_;
   SearchStatistics cumulative_statistics_;
   std::vector<std::pair<std::string, std::string>> deferred_options_;

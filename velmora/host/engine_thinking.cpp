@@ -4,6 +4,8 @@
 
 #include "host/command_code.h"
 #include "host/engine.h"
+#include "book/book_choice.h"
+#include "book/position_learning.h"
 #include "host/text_util.h"
 #include "host/time_budget.h"
 #include "platform/clock.h"
@@ -42,14 +44,28 @@ Move Engine::RunSearch(int depthLimit, double budget, bool fixedMoveTime, bool w
   return best;
 }
 
+bool Engine::PlayBookMove(bool& hadCandidates) {
+  hadCandidates = false;
+  if (!book_on_ || !settings_.switches.book || analyze_mode_ || !book_applicable(game_)) return false;
+  const Move move = book_move(game_.current(), game_.PlyCount() + 1, hadCandidates, book_sources_,
+                              [this](const std::string& text) { console_.PrintText(text); });
+  if (move == kEmptyMove) return false;
+  game_.PlayMove(move, kBookMove);
+  AnnounceMove(game_.history().back());
+  own_clock_ = ClockAfterMove(own_clock_, game_.history().back());
+  turn_done_ = true;
+  return true;
+}
+
 void Engine::ThinkAndPlay() {
-  const int kind = kSearchedMove;  // 4 once the book reports candidates it rejected
   if (protocol_mode_ == kUciMode) {
     UciGo();
     return;
   }
+  bool hadCandidates = false;
+  if (PlayBookMove(hadCandidates)) return;
   const Move best = RunSearch(0, XboardBudgetSeconds(), false, false);
-  PlaySearchResult(best, kind);
+  PlaySearchResult(best, hadCandidates ? kSearchedOffBook : kSearchedMove);
 }
 
 void Engine::UciGo() {
@@ -61,6 +77,9 @@ void Engine::UciGo() {
     turn_done_ = true;
     return;
   }
+  // A book move answers at once, which neither a ponder nor an endless search may do.
+  bool hadCandidates = false;
+  if (!go.ponder && !go.infinite && PlayBookMove(hadCandidates)) return;
   if (go.ponder && !game_.history().empty()) game_.history().back().kind = kPonderMove;
   const double budget =
       UciBudget(go, game_.SideToMove(), &game_, [this](const std::string& text) { console_.PrintText(text); });
@@ -69,7 +88,7 @@ void Engine::UciGo() {
   if (!game_.history().empty() && game_.history().back().kind == kPonderMove) {
     game_.history().back().kind = kOpponentMove;  // stopped while pondering: the GUI decides what follows
   }
-  PlaySearchResult(best, kSearchedMove);
+  PlaySearchResult(best, hadCandidates ? kSearchedOffBook : kSearchedMove);
 }
 
 void Engine::RecordSearchInto(HistoryEntry& entry) {
@@ -106,6 +125,12 @@ void Engine::PlaySearchResult(Move best, int kind) {
 }
 
 void Engine::AfterOwnMove() {
+  SearchOutcome outcome{searcher_.iterations(), static_cast<int>(searcher_.elapsed_seconds()), searcher_.score(),
+                        searcher_.principal_variation(), searcher_.time_to_solution_cs()};
+  LearningContext learning{&learning_.learned, [this](const std::string& text) { console_.PrintText(text); },
+                           [this](const EpdRecord& record) {
+                             return tablebases_.tb_probe(record.position, record.side, record.en_passant, false);
+                           }};
   const auto& history = game_.history();
   const int plies = game_.PlyCount();
   const auto scoreBack = [&](int back) { return history[plies - 1 - back].score; };
@@ -113,6 +138,8 @@ void Engine::AfterOwnMove() {
       scoreBack(2) != kNoScore && scoreBack(2) <= -50 && scoreBack(0) > 0 && scoreBack(0) - scoreBack(2) >= 200) {
     console_.PrintText("computer offers a draw\n");
   }
+  after_engine_move(game_, outcome, {settings_.switches.blunder_learning, settings_.switches.book_learning},
+                    learning);
   if (settings_.switches.resign && plies >= 20 && opponent_clock_ > 6000 && scoreBack(0) <= -500 &&
       scoreBack(2) <= -500 && scoreBack(4) <= -500) {
     console_.PrintText("resign\n");

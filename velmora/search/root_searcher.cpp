@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "book/learned_store.h"
 #include "eval/piece_square_tables.h"
 #include "host/game_record.h"
 #include "platform/clock.h"
@@ -53,6 +54,10 @@ Move RootSearcher::Search(const EpdRecord& root, GameRecord* game, int depthLimi
     table_.clear();
   } else {
     table_.age_for_new_search();
+  }
+  if (learning_) {
+    feed_learned_positions(*learning_, learning_enabled_, game != nullptr, table_, settings_.thread_count >= 2,
+                           [this](const std::string& text) { host_->Print(text); });
   }
   const double now = seconds_now();
   soft_deadline_ = budget_ > 0 ? now + budget_ : 0;
