@@ -33,8 +33,11 @@ Console::~Console() {
   if (log_) std::fclose(log_);
 }
 
-void Console::StartReader() {
-  if (!reader_.joinable()) reader_ = std::thread([this] { ReaderLoop(); });
+void Console::StartReader(bool detached) {
+  if (reader_started_) return;
+  reader_started_ = true;
+  reader_ = std::thread([this] { ReaderLoop(); });
+  if (detached) reader_.detach();
 }
 
 void Console::ReaderLoop() {

@@ -28,8 +28,9 @@ class Console {
   Console& operator=(const Console&) = delete;
   ~Console();
 
-  // Starts the input reader thread (once).
-  void StartReader();
+  // Starts the input reader thread (once). The program's console detaches it:
+  // it stays blocked in a read of standard input until the process ends.
+  void StartReader(bool detached = false);
 
   void Print(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void PrintText(const std::string& text);
@@ -69,6 +70,7 @@ class Console {
   std::atomic<bool> input_ended_{false};
   std::string partial_input_;  // reader thread only
   std::thread reader_;
+  bool reader_started_ = false;
 
   std::mutex output_mutex_;
   std::string pending_output_;

@@ -85,7 +85,7 @@ int Engine::Run(int argc, char** argv) {
 
   QueueStartupCommands(argc, argv);
   // Typed lines are taken only from here on, so the start-up commands run first.
-  console_.StartReader();
+  console_.StartReader(true);
   RunGameLoop();
   return 0;
 }

@@ -52,7 +52,7 @@ Move RootSearcher::IterativeDeepening(ThreadContext& context, bool print) {
     record.in_progress = true;
     const int64_t nodesBefore = context.statistics.nodes;
 
-    if (host_->Protocol() == kUciProtocol && depth >= settings_.noise && print) {
+    if (print && host_->Protocol() == kUciProtocol && depth >= settings_.noise) {
       host_->Print("info depth " + std::to_string(depth) + " seldepth " + std::to_string(settings_.selectivity) +
                    "\n");
     }
@@ -85,11 +85,13 @@ Move RootSearcher::IterativeDeepening(ThreadContext& context, bool print) {
     if (IterationEndsSearch(context, depth, result, best)) break;
   }
 
+  // Only the main thread looks at the game and the host; workers just end.
+  if (!print) return best;
   if (ponder_search_ && host_->LastCommand() == 0 && game_ && !game_->history().empty() &&
       game_->history().back().move == host_->PendingMove()) {
     return best;  // the opponent played the predicted move: the game loop takes over at once
   }
-  if (print) host_->PrintSearchStatistics(context.statistics);
+  host_->PrintSearchStatistics(context.statistics);
   return best;
 }
 
@@ -184,7 +186,7 @@ int RootSearcher::RootSearch(ThreadContext& context, int alpha, int beta, int de
   for (int index = 0; index < context.root_moves.count; ++index) {
     context.root_move_index = index;
     const Move move = context.root_moves.moves[index];
-    if (host_->Protocol() == kUciProtocol && context.print && depth >= settings_.noise && index < 5) {
+    if (context.print && host_->Protocol() == kUciProtocol && depth >= settings_.noise && index < 5) {
       PrintPeriodicReport(context);
     }
     int result;
@@ -223,7 +225,7 @@ int RootSearcher::RootSearch(ThreadContext& context, int alpha, int beta, int de
 
     if (!context.panic && game_ && depth >= 2 && index == 0 && !context.stop && previousScore != kNoScore &&
         result + 25 < previousScore) {
-      if (depth >= settings_.noise && !pondering() && context.print) {
+      if (context.print && depth >= settings_.noise && !pondering()) {
         char text[96];
         std::snprintf(text, sizeof text, "> Arghh!, using my panic time (%.1lf s instead of %.1lf s)\n",
                       3 * budget_, budget_);
@@ -231,8 +233,8 @@ int RootSearcher::RootSearch(ThreadContext& context, int alpha, int beta, int de
       }
       context.panic = true;
     } else if (context.panic && previousScore != kNoScore && result + 25 >= previousScore) {
-      if (depth >= settings_.noise && !pondering() && seconds_now() - search_start_.load() >= 1.0 &&
-          context.print) {
+      if (context.print && depth >= settings_.noise && !pondering() &&
+          seconds_now() - search_start_.load() >= 1.0) {
         host_->Print("> Ouf!, leaving panic state :-)\n");
       }
       context.panic = false;

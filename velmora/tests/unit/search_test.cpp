@@ -102,6 +102,19 @@ TEST(Search, RepetitionOneMoveAheadScoresZero) {
   EXPECT_EQ(f.searcher.score(), 0);
 }
 
+// Worker threads search the same root and share only the table; the main
+// thread's answer is unchanged and a worker's mate does not disturb it.
+TEST(Search, SeveralThreadsAgreeOnTheMate) {
+  SearchFixture f;
+  f.settings.thread_count = 3;
+  f.host.keep_output = true;
+  const Move best = f.search("7k/8/5K2/8/8/8/8/R7 w - -", 6);
+  EXPECT_EQ(san_of("7k/8/5K2/8/8/8/8/R7 w - -", best), "Kg6");
+  EXPECT_EQ(f.searcher.score(), 31997);
+  EXPECT_NE(f.host.output.find(">Starting Thread 2/3...\n"), std::string::npos);
+  EXPECT_NE(f.host.output.find(">All thread have finished\n"), std::string::npos);
+}
+
 TEST(Search, ScoreNegationKeepsBoundsAndMovesMatesOnePly) {
   EXPECT_EQ(negate_score(kInfinity), -kInfinity);
   EXPECT_EQ(negate_score(-kInfinity), kInfinity);
