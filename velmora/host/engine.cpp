@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <strings.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "book/book_file.h"
@@ -23,11 +22,6 @@ namespace {
 // the one engine through this pointer, set once while the engine is built.
 Console* g_console = nullptr;
 void print_to_console(const std::string& text) { g_console->PrintText(text); }
-
-long long file_size(const char* path) {
-  struct stat info{};
-  return stat(path, &info) == 0 ? static_cast<long long>(info.st_size) : -1;
-}
 
 }  // namespace
 
@@ -78,9 +72,13 @@ int Engine::Run(int argc, char** argv) {
   NewGame(false);
   PrintStartupSummary();
 
-  const long long bookBytes = file_size("z_book.bin");
-  console_.Print(">%lld entries found in the Opening Book (z_book.bin)\n",
-                 bookBytes < 0 ? 0LL : bookBytes / kBookRecordSize);
+  // Counted as the lookups will read it: a folder or an unreadable file under
+  // the name is no book at all, and a cut last record is not an entry.
+  const unsigned long long bookEntries = [] {
+    const std::optional<BookFile> book = BookFile::Open(kBookFileName);
+    return book ? static_cast<unsigned long long>(book->record_count()) : 0ULL;
+  }();
+  console_.Print(">%llu entries found in the Opening Book (z_book.bin)\n", bookEntries);
   for (const std::string& warning : check_book_file()) console_.PrintText(warning);
 
   QueueStartupCommands(argc, argv);

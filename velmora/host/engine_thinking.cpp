@@ -13,17 +13,6 @@
 #include "search/search_text.h"
 
 namespace velmora {
-namespace {
-
-bool is_legal(const EpdRecord& record, Move move) {
-  for (Move legal : legal_moves(record)) {
-    if (legal == move) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 int Engine::CastleStyle() const { return game_.UsesChess960Notation(chess960_) ? 2 : 0; }
 
 double Engine::XboardBudgetSeconds() {
@@ -159,7 +148,7 @@ void Engine::AfterOwnMove() {
 bool Engine::PonderSearch() {
   if (!settings_.switches.pondering || !ponder_on_ || protocol_mode_ == kUciMode) return false;
   const Move predicted = PredictedMove();
-  if (predicted == kEmptyMove || !is_legal(game_.current(), predicted)) return false;
+  if (predicted == kEmptyMove || !is_legal_move(game_.current(), predicted)) return false;
 
   const std::string text = MoveText(predicted, game_.current());
   console_.PrintText(">Pondering move  : " + text + "\n");

@@ -1,5 +1,7 @@
 #include "position/movegen.h"
 
+#include <algorithm>
+
 #include "position/attacks_inline.h"
 
 namespace velmora {
@@ -284,6 +286,11 @@ std::vector<Move> legal_moves(const EpdRecord& record) {
   generate(record.position, record.side, check_info(record.position, record.side), record.castling,
            record.en_passant, true, list);
   return {list.begin(), list.end()};
+}
+
+bool is_legal_move(const EpdRecord& record, Move move) {
+  const std::vector<Move> moves = legal_moves(record);
+  return std::find(moves.begin(), moves.end(), move) != moves.end();
 }
 
 }  // namespace velmora

@@ -70,6 +70,10 @@ std::vector<Move> legal_moves(const EpdRecord& record);
 
 bool in_check(const EpdRecord& record);
 
+// Whether `move` is one of the record's legal moves (moves from the table or
+// a variation are only guesses until checked).
+bool is_legal_move(const EpdRecord& record, Move move);
+
 // Number of legal move sequences of `depth` plies (1 for depth 0).
 uint64_t perft(const EpdRecord& record, int depth);
 

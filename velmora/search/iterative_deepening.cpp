@@ -20,11 +20,6 @@ bool contains(const std::vector<Move>& moves, Move move) {
   return std::find(moves.begin(), moves.end(), move) != moves.end();
 }
 
-bool is_legal_in(const EpdRecord& record, Move move) {
-  const std::vector<Move> moves = legal_moves(record);
-  return std::find(moves.begin(), moves.end(), move) != moves.end();
-}
-
 bool contains(const MoveList& moves, Move move) {
   return std::find(moves.begin(), moves.end(), move) != moves.end();
 }
@@ -143,7 +138,7 @@ void RootSearcher::AppendTableMove(PrincipalVariation& line) const {
   apply_move(after, line.moves[0]);
   const auto entry = table_.find(after.position.key);
   // A table move is only a guess: it joins the line only when it is legal there.
-  if (entry && entry->move != kEmptyMove && is_legal_in(after, entry->move)) {
+  if (entry && entry->move != kEmptyMove && is_legal_move(after, entry->move)) {
     line.moves[line.count++] = entry->move;
   }
 }

@@ -43,7 +43,9 @@ Move RootSearcher::Search(const EpdRecord& root, GameRecord* game, int depthLimi
   game_ = game;
   root_ = root;
   if (host_->EchoesDiagnostics()) host_->Print(print_board(root.position) + "\n");
-  host_->Print(">" + write_fen(root) + "\n");
+  std::string fenLine = ">";
+  fenLine += write_fen(root);
+  host_->Print(fenLine + "\n");
 
   max_depth_ = depthLimit != 0 ? std::min(depthLimit, settings_.max_depth) : settings_.max_depth;
   max_depth_ = std::max(max_depth_, settings_.min_depth);

@@ -9,17 +9,6 @@
 #include "search/score.h"
 
 namespace velmora {
-namespace {
-
-bool is_legal(const EpdRecord& record, Move move) {
-  for (Move legal : legal_moves(record)) {
-    if (legal == move) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 std::string score_text(int score) {
   int shown;
   if (score == kNoScore || std::abs(score) > kMateScore) {
@@ -44,7 +33,7 @@ std::string uci_score_text(int score) {
 std::string variation_san(const EpdRecord& root, const Move* moves, int count) {
   std::string text;
   EpdRecord record = root;
-  for (int i = 0; i < count && is_legal(record, moves[i]); ++i) {
+  for (int i = 0; i < count && is_legal_move(record, moves[i]); ++i) {
     if (i > 0) text += ' ';
     text += move_to_san(moves[i], record);
     apply_move(record, moves[i]);
@@ -55,7 +44,7 @@ std::string variation_san(const EpdRecord& root, const Move* moves, int count) {
 std::string variation_coordinates(const EpdRecord& root, const Move* moves, int count, int castleStyle) {
   std::string text;
   EpdRecord record = root;
-  for (int i = 0; i < count && is_legal(record, moves[i]); ++i) {
+  for (int i = 0; i < count && is_legal_move(record, moves[i]); ++i) {
     if (i > 0) text += ' ';
     text += move_to_coordinate(moves[i], record.castling, record.side, castleStyle);
     apply_move(record, moves[i]);

@@ -7,17 +7,8 @@
 set -euo pipefail
 engine=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-export PATH="$PATH:/usr/games"  # Debian puts xboard, polyglot and the engines there
-xboard=$(command -v xboard)
-[ -x "$xboard" ] && command -v Xvfb >/dev/null || { echo "xboard or Xvfb missing"; exit 1; }
 
-work=$(mktemp -d)
-trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
+source "$(dirname "$0")/headless_xboard.sh"
 
 run_xboard() {  # $1: debug file, rest: what to load
   local debug=$1; shift

@@ -21,18 +21,9 @@ opponent_protocol=${8:-$protocol}
 uci_flags=()
 [ "$protocol" = uci ] && uci_flags+=(-fUCI)
 [ "$opponent_protocol" = uci ] && uci_flags+=(-sUCI)
-export PATH="$PATH:/usr/games"  # Debian puts xboard, polyglot and the engines there
-xboard=$(command -v xboard)
-[ -x "$xboard" ] && command -v Xvfb >/dev/null || { echo "xboard or Xvfb missing"; exit 1; }
 [ "$opponent" = self ] && opponent=$engine
 
-work=$(mktemp -d)
-trap 'kill "$xvfb" 2>/dev/null || true; [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
+source "$(dirname "$0")/headless_xboard.sh"
 mkdir -p "$work/first" "$work/second"
 
 # Each engine gets a folder of its own: velmora writes its ini, log and
