@@ -135,8 +135,12 @@ void Engine::HandleReset() {
   waiting_for_command_ = true;
   turn_done_ = true;
   table_.clear();
-  if (game_.tags.result == GameResult::kUnknown) game_.tags.result = infer_result(game_);
-  LearnFromResult();
+  // A result that "result" gave has been learned from already: learning again
+  // would count the game twice. Only a result found here is new.
+  if (game_.tags.result == GameResult::kUnknown) {
+    game_.tags.result = infer_result(game_);
+    LearnFromResult();
+  }
   game_.SetStartPosition(kStartFen);
 }
 
