@@ -103,14 +103,12 @@ void Engine::PlaySearchResult(Move best, int kind) {
   }
   turn_done_ = true;
   if (best == kEmptyMove) return;
-  const EpdRecord before = game_.current();
   game_.PlayMove(best, kind);
   HistoryEntry& entry = game_.history().back();
   RecordSearchInto(entry);
   AnnounceMove(entry);
   own_clock_ = ClockAfterMove(own_clock_, entry);
   AfterOwnMove();
-  (void)before;
 }
 
 void Engine::AfterOwnMove() {
