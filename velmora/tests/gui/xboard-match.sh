@@ -40,9 +40,7 @@ status=0
 finished=$(grep -c '^\[Result "\(1-0\|0-1\|1/2-1/2\)"\]' "$work/games.pgn" || true)
 [ "$finished" -eq "$games" ] || { echo "only $finished of $games games finished"; status=1; }
 # The comment before each result says how the game ended.
-endings=$(grep -aoE '\{[^{}]*\} *(1-0|0-1|1/2-1/2|\*) *$' "$work/games.pgn" || true)
-echo "$endings"
-if echo "$endings" | grep -iE 'illegal|time|forfeit|crash|disconnect|abort|died|error|\*'; then
+if ! python3 "$(dirname "$0")/game_endings.py" "$work/games.pgn"; then
   echo "a game did not end by the rules"; status=1
 fi
 # Complaints of velmora itself (the first engine; in self-play both are velmora).
