@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "position/diagnostics.h"
+#include "position/notation.h"
 #include "position/position.h"
 
 namespace velmora::testing {
@@ -51,5 +52,13 @@ struct PerftCase {
   std::string fen;
   std::vector<uint64_t> counts;  // leaves at depth 1, 2, ...
 };
+
+// The legal move a text names in the record's position.
+inline Move move_of(const EpdRecord& record, const std::string& text) {
+  Move move = kEmptyMove;
+  int annotation = 0;
+  EXPECT_TRUE(parse_move(record, text, move, annotation)) << text;
+  return move;
+}
 
 }  // namespace velmora::testing

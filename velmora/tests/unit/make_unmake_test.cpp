@@ -16,12 +16,7 @@ using testing::CapturedMessages;
 using testing::rebuilt;
 using testing::record_of;
 
-Move move_of(const EpdRecord& record, const std::string& text) {
-  Move move = kEmptyMove;
-  int annotation = 0;
-  EXPECT_TRUE(parse_move(record, text, move, annotation)) << text;
-  return move;
-}
+using testing::move_of;
 
 void make_raw(Position& pos, int side, Move move, const CastlingRights& castling) {
   side == kWhite ? make_white(pos, move, castling) : make_black(pos, move, castling);

@@ -13,12 +13,7 @@ namespace {
 using testing::CapturedMessages;
 using testing::record_of;
 
-Move move_of(const EpdRecord& record, const std::string& text) {
-  Move move = kEmptyMove;
-  int annotation = 0;
-  EXPECT_TRUE(parse_move(record, text, move, annotation)) << text;
-  return move;
-}
+using testing::move_of;
 
 TEST(FenReader, WrittenFenReadsBackUnchanged) {
   const char* lines[] = {
