@@ -229,9 +229,12 @@ int AlphaBeta(ThreadContext& context, SearchNode& node, int alpha, int beta, int
   if (searcher.StopCheck(context)) return kNoScore;
 
   bool mateThreat = table.mate_threat;
-  if (null_move_allowed(context, node, newDepth, beta, kind, nullAllowed) &&
-      (!(table.score != kNoScore && table.score >= beta) ? static_score(context, node, beta - 1, beta) >= beta
-                                                         : true)) {
+  // Without a table score at or above beta, the static score must reach beta.
+  const auto reachesBeta = [&] {
+    const bool tableReaches = table.score != kNoScore && table.score >= beta;
+    return tableReaches || static_score(context, node, beta - 1, beta) >= beta;
+  };
+  if (null_move_allowed(context, node, newDepth, beta, kind, nullAllowed) && reachesBeta()) {
     const int reduction =
         settings.null_move_reduction == -1 ? (newDepth > 5 ? 3 : 2) : settings.null_move_reduction;
     ++context.statistics.null_move_tries;
