@@ -30,6 +30,23 @@ std::string uci_score_text(int score) {
   return "cp " + std::to_string(score);
 }
 
+std::string eval_text(int score) {
+  char text[32];
+  if (score >= 31000 && score <= 32000) {
+    std::snprintf(text, sizeof text, "Mat%02d", (32002 - score) / 2);
+    return text;
+  }
+  if (score >= -32000 && score <= -31000) {
+    std::snprintf(text, sizeof text, "-Mat%02d", (score + 32001) / 2);
+    return text;
+  }
+  std::snprintf(text, sizeof text, "%.5lf", score / 100.0);
+  std::string result = text;
+  while (result.back() == '0') result.pop_back();
+  if (result.back() == '.') result += '0';
+  return result;
+}
+
 std::string variation_san(const EpdRecord& root, const Move* moves, int count) {
   std::string text;
   EpdRecord record = root;

@@ -14,6 +14,9 @@ namespace velmora {
 std::string score_text(int score);
 // UCI: "cp 25", "mate 3", "mate -2".
 std::string uci_score_text(int score);
+// A score as the diagram mode, the whisper line and the book lines write it:
+// pawns with up to five decimals ("1.0", "0.25"), or "Mat03" / "-Mat02" for mates.
+std::string eval_text(int score);
 
 // The variation from `root` in SAN, moves separated by blanks. A move that is
 // not legal where it stands ends the text.

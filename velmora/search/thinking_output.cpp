@@ -1,7 +1,6 @@
 // The thinking lines of the main context.
 #include <cstdio>
 
-#include "host/game_record.h"
 #include "platform/clock.h"
 #include "position/notation.h"
 #include "search/root_searcher.h"
@@ -17,9 +16,8 @@ constexpr int kUciProtocol = 3;
 
 std::string RootSearcher::PredictedMoveText() const {
   if (!pondering()) return {};
-  const HistoryEntry& ponder = game_->history().back();
-  const EpdRecord before = game_->PositionAt(game_->PlyCount() - 1);
-  return move_to_coordinate(ponder.move, before.castling, before.side, host_->CastleStyle());
+  const EpdRecord before = game_->PositionBeforeLastMove();
+  return move_to_coordinate(game_->LastMove(), before.castling, before.side, host_->CastleStyle());
 }
 
 void RootSearcher::PrintStatusLine(ThreadContext& context) {
