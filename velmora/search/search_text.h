@@ -29,6 +29,7 @@ struct ThinkingLine {
   const char* marker = ". ";  // "->" for the final line of an iteration
   int score = 0;
   double elapsed = 0;          // seconds
+  bool centiseconds = false;   // the time is written in centiseconds (xboard), else in seconds
   int64_t nodes = 0;
   std::string predicted;       // the move pondered on, empty when not pondering
   std::string san;             // the variation
@@ -36,7 +37,7 @@ struct ThinkingLine {
 // Console and xboard; empty when nothing is to be printed. `wrap` cuts lines
 // of 80 characters and more for a terminal.
 std::string format_thinking_line(const ThinkingLine& line, bool wrap);
-std::string format_fail_high_line(int depth, int alphaScore, double elapsed, int64_t nodes,
+std::string format_fail_high_line(int depth, int alphaScore, double elapsed, bool centiseconds, int64_t nodes,
                                   const std::string& predicted, const std::string& sanMove);
 // Long console lines: cut at the first blank at or after column 74, the rest
 // continued after 26 blanks.

@@ -52,6 +52,7 @@ void RootSearcher::PrintThinkingLine(ThreadContext& context, const char* marker,
   thinking.marker = marker;
   thinking.score = score;
   thinking.elapsed = elapsed;
+  thinking.centiseconds = host_->Protocol() != kConsoleProtocol;
   thinking.nodes = nodes;
   thinking.predicted = PredictedMoveText();
   thinking.san = variation_san(root_, line.moves, line.count);
@@ -72,8 +73,8 @@ void RootSearcher::PrintFailHighLine(ThreadContext& context, int alpha, Move mov
     host_->Print(text);
     return;
   }
-  host_->Print(format_fail_high_line(context.iteration_count, alpha, elapsed, nodes, PredictedMoveText(),
-                                     move_to_san(move, root_)));
+  host_->Print(format_fail_high_line(context.iteration_count, alpha, elapsed, host_->Protocol() != kConsoleProtocol,
+                                     nodes, PredictedMoveText(), move_to_san(move, root_)));
 }
 
 }  // namespace velmora
