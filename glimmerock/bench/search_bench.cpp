@@ -2,10 +2,11 @@
 // prints the nodes and the speed. The node total is the search's
 // signature: a change meant to keep the search identical keeps it. The
 // table is cleared between positions, outside the measured time.
-//   usage: glimmerock_bench [depth]
+//   usage: glimmerock_bench [depth] [table size in MB, default 32]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "board/board.h"
@@ -34,18 +35,22 @@ const char* const kPositions[] = {
 int main(int argc, char** argv) {
   int depth = argc > 1 ? std::atoi(argv[1]) : 9;
   glimmerock::start_up();
+  int megabytes = glimmerock::hash_resize(argc > 2 ? std::atoi(argv[2]) : 32);
   uint64_t total = 0;
-  double seconds = 0;
+  double seconds = 0, cpu = 0;
   for (const char* fen : kPositions) {
     std::string error;
     glimmerock::set_fen(fen, error);
     glimmerock::hash_clear();
     auto begin = std::chrono::steady_clock::now();
+    std::clock_t cpu_begin = std::clock();
     uint64_t nodes = glimmerock::search_to_depth(depth);
+    cpu += double(std::clock() - cpu_begin) / CLOCKS_PER_SEC;
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     total += nodes;
     std::printf("%10llu  %s\n", static_cast<unsigned long long>(nodes), fen);
   }
-  std::printf("depth %d: %llu nodes in %.2f s, %.0f nodes per second\n", depth,
-              static_cast<unsigned long long>(total), seconds, total / seconds);
+  std::printf("depth %d, %d MB table: %llu nodes in %.2f s (%.2f s of processor time), %.0f nodes per second "
+              "(%.0f per processor second)\n",
+              depth, megabytes, static_cast<unsigned long long>(total), seconds, cpu, total / seconds, total / cpu);
 }
