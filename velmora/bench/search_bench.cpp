@@ -6,11 +6,11 @@
 #include <ctime>
 #include <cstdlib>
 
-#include "host/settings.h"
 #include "platform/clock.h"
 #include "position/movegen.h"
 #include "search/quiet_search_host.h"
 #include "search/root_searcher.h"
+#include "search/search_settings.h"
 
 namespace {
 
