@@ -57,9 +57,14 @@ std::string SummaryLine(double remaining, int movesToGo, double t) {
   return line;
 }
 
-double AddIncrement(double t, double increment, const MessageOut& out) {
+double AddIncrement(double t, double increment, double remaining, int movesToGo, const MessageOut& out) {
   if (increment < 0) Emit(out, "WARNING: The increment (increment:" + trimmed_number(increment) + ") is invalid!\n");
   if (increment <= 0) return t;
+  // A clock that holds less than one increment per move to play lives on its
+  // increments: spending them too would leave it a reserve of a few
+  // increments, which the delays of a GUI or a loaded machine eat, and the
+  // game is lost on time. It then keeps them and rebuilds its reserve.
+  if (remaining < increment * std::max(movesToGo, 1)) return t;
   Emit(out, ">Adding " + trimmed_number(increment) + "s (increment)\n");
   return t + increment;
 }
@@ -150,7 +155,7 @@ double Allocate(int movesToGo, bool firstOutOfBook, bool secondOutOfBook, double
                   "%)\n");
     t += ponderHitRate * 0.8 * t;
   }
-  t = Bounded(AddIncrement(t, increment, out), remaining, out);
+  t = Bounded(AddIncrement(t, increment, remaining, movesToGo, out), remaining, out);
   Emit(out, SummaryLine(remaining, movesToGo, t));
   return t;
 }

@@ -78,6 +78,8 @@ TEST(Allocate, ShareAdjustmentsBoundsAndMessages) {
        {"WARNING: The remaining time (-0.01) is invalid!\n",
         ">Thinking time has been caped to -0.0025s (was -0.000333s)\n",
         ">Thinking time has been caped to 0.01s (was -0.0025s)\n", Summary("-0.0", 30, "0.01")}},
+      {"a clock living on its increments keeps them", 30, false, false, 2, 0.1, 0, 2.0 / 30,
+       {Summary("2.0", 30, "0.07")}},
       {"negative increment warns and is not added", 30, false, false, 60, -1, 0, 2,
        {"WARNING: The increment (increment:-1) is invalid!\n", Summary("60.0", 30, "2.00")}},
       {"no moves to go counts as one, shown as given", 0, false, false, 60, 0, 0, 15,
