@@ -9,19 +9,15 @@ namespace velmora {
 TablebaseAccess::TablebaseAccess() { tb_set_cache(4); }
 
 void TablebaseAccess::tb_set_cache(int megabytes) {
-  if (megabytes == cache_mb_ && cache_) return;
-  cache_.reset();
-  const std::size_t bytes = static_cast<std::size_t>(megabytes) << 20;
-  cache_.reset(new (std::nothrow) char[bytes]);
-  cache_mb_ = cache_ ? megabytes : 0;
-  if (cache_) prober_.set_cache(bytes);
+  if (megabytes == cache_mb_) return;
+  if (prober_.set_cache(static_cast<std::size_t>(megabytes) << 20)) cache_mb_ = megabytes;
 }
 
 std::string TablebaseAccess::tb_init(std::string path) {
   while (!path.empty() && path.back() == '\\') path.pop_back();
   path_ = path;
   if (path.empty()) return {};
-  if (!cache_) tb_set_cache(4);
+  if (cache_mb_ == 0) tb_set_cache(4);
   max_men_ = prober_.initialise(path);
   char line[64];
   if (max_men_ > 0) {

@@ -1,7 +1,6 @@
 #pragma once
 // Access to endgame tablebases: the path, the prober's cache, the number of
 // men covered, and the conversion of a probe into a search score.
-#include <memory>
 #include <mutex>
 #include <string>
 
@@ -33,8 +32,7 @@ class TablebaseAccess {
 
  private:
   std::string path_;
-  int cache_mb_ = 0;
-  std::unique_ptr<char[]> cache_;
+  int cache_mb_ = 0;  // the prober holds the cache itself
   int max_men_ = 0;
   TablebaseProber prober_;
   mutable std::mutex lock_;

@@ -1,7 +1,9 @@
 #pragma once
-// The endgame-tablebase prober. This build carries no tablebase decoder: the
-// prober reports that no table files exist, so every probe answers "no value"
-// and the search simply goes on without tablebases.
+// The endgame-tablebase prober: distance-to-mate tables through the system's
+// probing library (Debian's libgaviotatb) when the build found it. Without
+// it the prober reports that no table files exist, every probe answers "no
+// value" and the search simply goes on without tablebases.
+#include <cstddef>
 #include <string>
 
 namespace velmora {
@@ -13,7 +15,7 @@ struct ProbeResult {
 
 class TablebaseProber {
  public:
-  // Hands the prober a cache of `bytes`; returns false when it cannot use it.
+  // Sizes the prober's cache (the library allocates it); false when it cannot.
   bool set_cache(std::size_t bytes);
   // Scans `path` and answers the largest number of men covered (0 = none).
   int initialise(const std::string& path);
