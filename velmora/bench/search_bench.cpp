@@ -1,9 +1,13 @@
-// Search benchmark: a fixed set of positions searched to a fixed depth with
-// one thread. The node count is the search's signature: a change meant to
-// keep the search identical must keep it.
-//   usage: velmora_search_bench [depth]
+// Search benchmark: a fixed set of positions searched to a fixed depth. With
+// one thread the node count is the search's signature: a change meant to keep
+// the search identical must keep it. With more threads the figure that counts
+// is the time to reach the depth; the set is searched `repetitions` times and
+// the median time is reported with each run's time.
+//   usage: velmora_search_bench [depth] [threads] [repetitions]
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "host/settings.h"
 #include "platform/clock.h"
@@ -33,8 +37,11 @@ const char* const kPositions[] = {
 int main(int argc, char** argv) {
   using namespace velmora;
   const int depth = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+  const int threads = argc > 2 ? std::clamp(std::atoi(argv[2]), 1, RootSearcher::kContextCount) : 1;
+  const int repetitions = argc > 3 ? std::clamp(std::atoi(argv[3]), 1, 99) : 1;
   init_board_tables();
   EngineSettings settings;
+  settings.thread_count = threads;
   TranspositionTable table;
   table.set_size(64);
   TablebaseAccess tablebases;
@@ -43,19 +50,33 @@ int main(int argc, char** argv) {
   QuietSearchHost host;
   searcher.set_host(&host);
 
-  int64_t nodes = 0;
-  const double start = seconds_now();
+  std::vector<EpdRecord> roots;
   for (const char* fen : kPositions) {
     EpdRecord record;
     if (!parse_epd(record, fen, true)) {
       std::fprintf(stderr, "bad benchmark position: %s\n", fen);
       return 1;
     }
-    searcher.Search(record, nullptr, depth, 0);
-    nodes += searcher.total_nodes();
+    roots.push_back(record);
   }
-  const double seconds = seconds_now() - start;
-  std::printf("positions %zu, depth %d, nodes %lld, time %.2f s, nps %.0f\n", std::size(kPositions), depth,
-              static_cast<long long>(nodes), seconds, seconds > 0 ? nodes / seconds : 0.0);
+
+  std::vector<double> times;
+  for (int run = 0; run < repetitions; ++run) {
+    int64_t nodes = 0;
+    const double start = seconds_now();
+    // Without a game the table is cleared before each position.
+    for (const EpdRecord& root : roots) {
+      searcher.Search(root, nullptr, depth, 0);
+      nodes += searcher.total_nodes();
+    }
+    const double seconds = seconds_now() - start;
+    times.push_back(seconds);
+    std::printf("positions %zu, depth %d, threads %d, nodes %lld, time %.2f s, nps %.0f\n", roots.size(), depth,
+                threads, static_cast<long long>(nodes), seconds, seconds > 0 ? nodes / seconds : 0.0);
+  }
+  if (repetitions > 1) {
+    std::sort(times.begin(), times.end());
+    std::printf("median time %.2f s over %d runs\n", times[times.size() / 2], repetitions);
+  }
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <system_error>
 
 #include "book/learned_store.h"
 #include "eval/piece_square_tables.h"
@@ -123,10 +124,18 @@ void RootSearcher::OrderRootMoves(ThreadContext& context) {
   context.root_ordered = context.root_moves.count;
 }
 
+// Every context in use was prepared by Search before any worker starts, so a
+// worker begins on a complete copy of the root and touches only its own context.
 void RootSearcher::StartWorkers() {
   for (int i = 1; i < thread_count_; ++i) {
     host_->Print(">Starting Thread " + std::to_string(i) + "/" + std::to_string(thread_count_) + "...\n");
-    workers_.emplace_back([this, i] { IterativeDeepening(*contexts_[i], false); });
+    try {
+      workers_.emplace_back([this, i] { IterativeDeepening(*contexts_[i], false); });
+    } catch (const std::system_error&) {
+      // The search goes on with the threads it has; the context that never
+      // runs keeps its empty record and is not waited for.
+      host_->Print(">Can't start Thread " + std::to_string(i) + "\n");
+    }
   }
   if (thread_count_ >= 2) host_->Print(">Starting Main Thread\n");
 }
@@ -134,6 +143,8 @@ void RootSearcher::StartWorkers() {
 void RootSearcher::WaitForWorkers() {
   if (thread_count_ < 2) return;
   host_->Print(">Waiting for all thread to finish...\n");
+  // Each worker leaves its loop at its next stop check once the end time is
+  // set; joining it also makes everything it wrote visible here.
   for (std::thread& worker : workers_) worker.join();
   workers_.clear();
   host_->Print(">All thread have finished\n");
@@ -143,6 +154,12 @@ int64_t RootSearcher::TotalNodes() const {
   int64_t nodes = 0;
   for (int i = 0; i < thread_count_; ++i) nodes += contexts_[i]->statistics.nodes;
   return nodes;
+}
+
+SearchStatistics RootSearcher::StatisticsOfAllContexts() const {
+  SearchStatistics sum;
+  for (int i = 0; i < thread_count_; ++i) sum += contexts_[i]->statistics;
+  return sum;
 }
 
 void RootSearcher::CollectResults() {
@@ -174,6 +191,7 @@ void RootSearcher::CollectResults() {
     if (changed >= 0) time_to_solution_ = static_cast<int>((changed - search_start_.load()) * 100);
   }
   last_statistics_ = main.statistics;
+  host_->AddSearchStatistics(main.statistics, elapsed_);
 }
 
 }  // namespace velmora

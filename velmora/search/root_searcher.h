@@ -70,11 +70,15 @@ class RootSearcher {
   bool searching() const { return searching_.load(std::memory_order_relaxed); }
   bool pondering() const;
   ThreadContext& main_context() { return *contexts_[0]; }
+  const ThreadContext& context(int index) const { return *contexts_[index]; }
   double search_start() const { return search_start_.load(); }
   double budget() const { return budget_; }
   // The "." request and the once-a-second UCI report.
   void PrintPeriodicReport(ThreadContext& context);
   int64_t TotalNodes() const;
+  // The records of every context of this search added up; safe while the
+  // workers still count.
+  SearchStatistics StatisticsOfAllContexts() const;
 
   TranspositionTable& table() { return table_; }
   TablebaseAccess& tablebases() { return tablebases_; }
@@ -120,6 +124,7 @@ class RootSearcher {
 
   std::array<std::unique_ptr<ThreadContext>, kContextCount> contexts_;
   std::vector<std::thread> workers_;
+  // Read from the settings once at the start of each search.
   int thread_count_ = 1;
 
   GameRecord* game_ = nullptr;
