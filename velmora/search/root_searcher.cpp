@@ -22,10 +22,10 @@ constexpr int kUciProtocol = 3;
 
 }  // namespace
 
-RootSearcher::RootSearcher(EngineSettings& settings, double historyThreshold, int blockedPawnPenalty,
+RootSearcher::RootSearcher(const EngineSettings& settings, double historyThreshold, int blockedPawnPenalty,
                            TranspositionTable& table, TablebaseAccess& tablebases, PawnHashTable* pawnTable,
                            std::atomic<bool>& tick)
-    : settings_(settings), table_(table), tablebases_(tablebases), tick_(tick) {
+    : configured_settings_(settings), settings_(settings), table_(table), tablebases_(tablebases), tick_(tick) {
   for (int i = 0; i < kContextCount; ++i) {
     contexts_[i] = std::make_unique<ThreadContext>(i, historyThreshold);
     contexts_[i]->searcher = this;
@@ -41,6 +41,7 @@ bool RootSearcher::pondering() const {
 
 Move RootSearcher::Search(const EpdRecord& root, GameRecord* game, int depthLimit, double budgetSeconds,
                           bool fixedMoveTime) {
+  settings_ = configured_settings_;
   game_ = game;
   root_ = root;
   if (host_->EchoesDiagnostics()) host_->Print(print_board(root.position) + "\n");
@@ -58,8 +59,10 @@ Move RootSearcher::Search(const EpdRecord& root, GameRecord* game, int depthLimi
   } else {
     table_.age_for_new_search();
   }
+  // The threads, the locks and the reports of this search all go by it.
+  thread_count_ = std::clamp(settings_.thread_count, 1, kContextCount);
   if (learning_) {
-    feed_learned_positions(*learning_, learning_enabled_, game != nullptr, table_, settings_.thread_count >= 2,
+    feed_learned_positions(*learning_, learning_enabled_, game != nullptr, table_, thread_count_ >= 2,
                            [this](const std::string& text) { host_->Print(text); });
   }
   const double now = seconds_now();
@@ -69,7 +72,6 @@ Move RootSearcher::Search(const EpdRecord& root, GameRecord* game, int depthLimi
   last_report_ = now;
   search_start_ = now;
   search_end_ = 0;
-  thread_count_ = std::clamp(settings_.thread_count, 1, kContextCount);
 
   // The evaluation's knight corner patch depends on the side to move at the root.
   rebuild_piece_square_tables(root.side);

@@ -24,7 +24,7 @@ class RootSearcher {
  public:
   static constexpr int kContextCount = 4;
 
-  RootSearcher(EngineSettings& settings, double historyThreshold, int blockedPawnPenalty,
+  RootSearcher(const EngineSettings& settings, double historyThreshold, int blockedPawnPenalty,
                TranspositionTable& table, TablebaseAccess& tablebases, PawnHashTable* pawnTable,
                std::atomic<bool>& tick);
   RootSearcher(const RootSearcher&) = delete;
@@ -114,7 +114,11 @@ class RootSearcher {
   void PrintFailHighLine(ThreadContext& context, int alpha, Move move);
   std::string PredictedMoveText() const;
 
-  EngineSettings& settings_;
+  const EngineSettings& configured_settings_;
+  // The settings of the running search, copied from the configured ones at
+  // its start: commands that change them while the threads read them take
+  // effect at the next search.
+  EngineSettings settings_;
   TranspositionTable& table_;
   TablebaseAccess& tablebases_;
   std::atomic<bool>& tick_;

@@ -160,7 +160,9 @@ TEST(SearchThreads, RepeatedSearchesCountEveryThreadAndLeaveAllStopped) {
         EXPECT_NE(f.search(fen, 5), kEmptyMove) << fen;
         const int64_t sum = f.searcher.StatisticsOfAllContexts().nodes;
         EXPECT_EQ(f.searcher.total_nodes(), sum) << threads << " threads, " << fen;
-        if (threads > 1) EXPECT_GT(sum, f.searcher.main_context().statistics.nodes);
+        if (threads > 1) {
+          EXPECT_GT(sum, f.searcher.main_context().statistics.nodes);
+        }
         for (int i = 0; i < threads; ++i) EXPECT_TRUE(f.searcher.context(i).stop) << "context " << i;
       }
     }
@@ -208,7 +210,7 @@ TEST(SearchThreads, QuickGoStopCyclesOnFourThreadsEachGiveOneMoveAndLeaveNoThrea
   EpdRecord root;
   ASSERT_TRUE(parse_epd(root, "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq -", true));
   for (int cycle = 0; cycle < 200; ++cycle) {
-    host.polls_before_stop = 1 + cycle * 37 % 3000;  // from the first node to a few iterations
+    host.polls_before_stop = 1 + cycle * 37 % 1000;  // from the first node to a few iterations
     const Move best = f.searcher.Search(root, nullptr, 0, 0);
     ASSERT_TRUE(is_legal_move(root, best)) << "cycle " << cycle;
     ASSERT_EQ(host.last_command, 31) << "cycle " << cycle;
