@@ -142,6 +142,7 @@ void Engine::HandleReset() {
     game_.tags.result = infer_result(game_);
     LearnFromResult();
   }
+  PrintCumulativeStatistics();
   game_.SetStartPosition(kStartFen);
 }
 
