@@ -80,6 +80,7 @@ int Engine::Run(int argc, char** argv) {
   }();
   console_.Print(">%llu entries found in the Opening Book (z_book.bin)\n", bookEntries);
   for (const std::string& warning : check_book_file()) console_.PrintText(warning);
+  if (RunDiagramModeIfAsked(argc, argv)) return 0;
 
   QueueStartupCommands(argc, argv);
   // Typed lines are taken only from here on, so the start-up commands run first.

@@ -106,6 +106,12 @@ class Engine : public SearchHost {
   void PrintCumulativeStatistics();
   std::string StatisticsText(const SearchStatistics& statistics, double seconds) const;
 
+  // The test and analysis tools (tool_commands.cpp).
+  friend struct EngineTools;
+  void ExecuteToolCommand();
+  // The diagram analysis mode, when an argument asks for it; true when it ran.
+  bool RunDiagramModeIfAsked(int argc, char** argv);
+
   // UCI.
   void PrintUciIdentification();
   bool SetUciOption(const std::vector<std::string>& tokens);
