@@ -5,6 +5,7 @@
 #include "eval/evaluation.h"
 #include "host/command_code.h"
 #include "host/engine.h"
+#include "host/text_util.h"
 #include "platform/console_io.h"
 
 namespace velmora {
@@ -24,12 +25,12 @@ void Engine::PrintStatusLine(int rootFifty, int rootPhase, int hashAge, int thre
   if (total > 0 && remaining > 0) share = remaining >= total ? 1 : (total - remaining) / total;
   char text[512];
   int length = std::snprintf(text, sizeof text,
-                             ">50Move in %d half-moves,SIZE_HT:%d,phase:%s,noise:%d,Playing:%s,GUI:%s,Level:%d %d %d,"
+                             ">50Move in %d half-moves,SIZE_HT:%d,phase:%s,noise:%d,Playing:%s,GUI:%s,Level:%d %d %s,"
                              "TimeConsumed:%.1lf%%,Hash Age:%d,",
                              100 - rootFifty, table_.size_mb(), phase_text(rootPhase).c_str(), settings_.search.noise,
                              human ? "HUMAN" : "COMPUTER",
                              protocol_mode_ >= 0 && protocol_mode_ <= 3 ? kGuiNames[protocol_mode_] : "?",
-                             level_moves_, level_base_, level_increment_, share * 100, hashAge);
+                             level_moves_, level_base_, trimmed_number(level_increment_).c_str(), share * 100, hashAge);
   if (threads != 1 && length > 0 && length < static_cast<int>(sizeof text)) {
     std::snprintf(text + length, sizeof text - length, "Threads:%d,", threads);
   }

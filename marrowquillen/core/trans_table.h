@@ -1,0 +1,72 @@
+#pragma once
+// The transposition table: 64-byte buckets of four slots (four keys, then
+// four data words), shared by the search threads without locks. A torn slot
+// is caught by the key compare or the stored-move test. Each word is a
+// relaxed atomic so that concurrent reads and writes are defined.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/board.h"
+
+namespace mq {
+
+enum Bound : int { kNoBound = 0, kExact = 1, kUpper = 2, kLower = 3 };
+
+struct alignas(64) TtBucket {
+  std::atomic<std::uint64_t> key[4];
+  std::atomic<std::uint64_t> data[4];
+};
+static_assert(sizeof(TtBucket) == 64, "a bucket is one 64-byte line");
+
+// Data word: draft 0-7, age 8-10, bound 11-12, score + 32000 13-28,
+// move 29-51, mate threat 52, single reply 53.
+struct TtData {
+  int draft = 0, age = 0, bound = 0, score = 0;
+  BitMove move = kNoMove;
+  bool mate_threat = false, single_reply = false;
+};
+std::uint64_t pack(const TtData& d);
+TtData unpack(std::uint64_t word);
+
+struct TtProbe {
+  bool hit = false;          // a slot with the key and a usable move was found
+  bool cutoff = false;       // its score decides the node
+  int score = 0;
+  BitMove move = kNoMove;    // to try first
+  bool mate_threat = false, single_reply = false;  // handed over when the draft suffices
+  bool null_fails = false;   // a null move would fail here
+};
+
+class TranspositionTable {
+ public:
+  // Sizes for `megabytes`; prints the allocation messages unless `silent`.
+  // Returns false (table disabled) when the memory is not there.
+  bool allocate(int megabytes, bool silent, std::string& message);
+  void release();
+  void clear();
+  bool enabled() const { return buckets_ != 0; }
+  std::uint64_t buckets() const { return buckets_; }
+  std::uint64_t used() const { return used_.load(std::memory_order_relaxed); }
+
+  TtProbe probe(const Board& b, int depth, int ply, int alpha, int beta) const;
+  void store(Key key, int draft, int score, int alpha, int beta, BitMove move, bool mate_threat, bool single_reply,
+             int ply, int positions_played);
+
+  // For dump files and tests.
+  TtBucket* data() { return table_.get(); }
+
+ private:
+  std::unique_ptr<TtBucket[]> table_;
+  std::uint64_t buckets_ = 0;
+  std::atomic<std::uint64_t> used_{0};
+};
+
+extern TranspositionTable g_trans_table;
+
+// Whether the board allows `m` (as the generators would make it), the own
+// king's safety aside.
+bool move_fits(const Board& b, BitMove m);
+
+}  // namespace mq

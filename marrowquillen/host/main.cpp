@@ -1,0 +1,20 @@
+#include "host/host.h"
+#include "host/trace.h"
+#include "platform/console.h"
+
+int main() {
+  static mq::Host host;
+  mq::start_up(host);
+  std::string line;
+  for (;;) {
+    mq::trace(2, "Waiting for input");
+    const auto result = mq::platform::read_line(line, 5000);
+    if (result == mq::platform::ReadResult::kEnd) break;
+    if (result == mq::platform::ReadResult::kLineWithoutNewline)
+      mq::trace(2, "WARNING: no newline in input (%s)", line.c_str());
+    mq::trace(2, "Got <%s>", line.c_str());
+    if (!mq::run_command(host, line)) break;
+  }
+  mq::platform::flush_out();
+  return 0;
+}

@@ -1,0 +1,59 @@
+#include "host/trace.h"
+
+#include <pthread.h>
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "platform/clock.h"
+#include "platform/console.h"
+
+namespace mq {
+
+std::atomic<int> g_trace_level{0};
+
+namespace {
+std::string format_text(const char* format, va_list args) {
+  char buffer[1024];
+  va_list copy;
+  va_copy(copy, args);
+  const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+  std::string text;
+  if (n >= 0 && static_cast<std::size_t>(n) < sizeof buffer) {
+    text.assign(buffer, static_cast<std::size_t>(n));
+  } else if (n >= 0) {
+    text.resize(static_cast<std::size_t>(n) + 1);
+    std::vsnprintf(text.data(), text.size(), format, copy);
+    text.resize(static_cast<std::size_t>(n));
+  }
+  va_end(copy);
+  return text;
+}
+}  // namespace
+
+void trace(int level, const char* format, ...) {
+  if (level > g_trace_level.load(std::memory_order_relaxed)) return;
+  va_list args;
+  va_start(args, format);
+  std::string text = format_text(format, args);
+  va_end(args);
+  if (level >= 2) {
+    char prefix[64];
+    std::snprintf(prefix, sizeof prefix, "DEBUG <%lu:%lld> ", static_cast<unsigned long>(pthread_self()),
+                  static_cast<long long>(platform::milliseconds_now()));
+    text = prefix + text;
+  }
+  platform::write_out(text + "\n");
+}
+
+void print_line(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = format_text(format, args);
+  va_end(args);
+  platform::write_out(text + "\n");
+}
+
+void print_text(const std::string& text) { platform::write_out(text); }
+
+}  // namespace mq
