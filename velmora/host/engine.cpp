@@ -39,6 +39,9 @@ Engine::Engine()
   std::thread([this] {
     for (;;) {
       tick_.store(true, std::memory_order_relaxed);
+      // A running search looks only at the console's input flags; a
+      // termination request reaches it as the end of input.
+      if (termination_requested()) console_.EndInput();
       sleep_ms(10);
     }
   }).detach();
