@@ -29,6 +29,9 @@ void set_search_threads(SearchThread* const* threads, int count) {
   g_thread_count.store(count, std::memory_order_release);
 }
 
+int search_thread_count() { return g_thread_count.load(std::memory_order_acquire); }
+SearchThread& search_thread(int i) { return *g_threads[i]; }
+
 std::int64_t total_nodes() {
   const int n = g_thread_count.load(std::memory_order_acquire);
   std::int64_t sum = 0;
