@@ -307,6 +307,7 @@ const Command kCommands[] = {
     {"divide", [](Host& h, const Words& w) { run_perft_family(h, w, true, false); }},
     {"perfte", [](Host& h, const Words& w) { run_perft_family(h, w, false, true); }},
     {"result", cmd_result},
+    {"nobook", [](Host& h, const Words&) { h.options.value[kOwnBook] = 0; }},
     {"go", cmd_go},
     {"stop", cmd_stop},
     {"ponderhit", cmd_ponderhit},
