@@ -1,5 +1,6 @@
 #include "core/perft.h"
 
+#include <atomic>
 #include <cstdio>
 
 #include "core/make_move.h"
@@ -31,21 +32,69 @@ std::uint64_t perft_count(Board& b, int depth, LeafEvaluator evaluate) {
   return nodes;
 }
 
-void run_perft(const Board& start, int depth, LeafEvaluator evaluate, const LineSink& out, SecondsClock now) {
+namespace {
+
+// Leaves below each root move, the moves taken in turn by the threads.
+void parallel_count(const Board& start, int depth, LeafEvaluator evaluate, int threads, const ParallelRunner& runner,
+                    std::uint64_t* shares) {
+  MoveList moves;
+  generate_legal(start, moves);
+  std::atomic<int> next{0};
+  runner(threads, [&](int index) {
+    std::uint64_t count = 0;
+    for (int i; (i = next.fetch_add(1, std::memory_order_relaxed)) < moves.count;) {
+      Board b = start;
+      Undo undo;
+      make(b, moves.moves[i], undo);
+      if (depth > 1) {
+        count += perft_count(b, depth - 1, evaluate);
+      } else {
+        if (evaluate) evaluate(b);
+        ++count;
+      }
+    }
+    shares[index] = count;
+  });
+}
+
+}  // namespace
+
+void run_perft(const Board& start, int depth, LeafEvaluator evaluate, const LineSink& out, SecondsClock now,
+               int threads, const ParallelRunner& runner) {
+  if (!runner || threads < 1) threads = 1;
+  if (threads > 8) threads = 8;
   char line[200];
   out(std::string(80, '-'));
-  std::snprintf(line, sizeof line, "%s Results (%d threads) - MQ v%s", evaluate ? "PerftE" : "Perft", 1, "1.052");
+  std::snprintf(line, sizeof line, "%s Results (%d threads) - MQ v%s", evaluate ? "PerftE" : "Perft", threads,
+                "1.052");
   out(line);
   for (int d = 1; d <= depth; ++d) {
-    Board b = start;
     const double begin = now();
-    const std::uint64_t nodes = perft_count(b, d, evaluate);
+    std::uint64_t shares[8] = {};
+    if (runner) {
+      parallel_count(start, d, evaluate, threads, runner, shares);
+    } else {
+      Board b = start;
+      shares[0] = perft_count(b, d, evaluate);
+    }
+    std::uint64_t nodes = 0;
+    for (int i = 0; i < threads; ++i) nodes += shares[i];
     const double seconds = now() - begin;
     // A run too short for the clock has no meaningful rate: print 0, never inf.
     const double rate = seconds > 0 ? static_cast<double>(nodes) / seconds : 0.0;
-    std::snprintf(line, sizeof line, "%s(%d) Nodes = %10llu Time = %10.1lf sec   Avg NPS = %7.0lf",
-                  evaluate ? "PerftE" : "Perft", d, static_cast<unsigned long long>(nodes), seconds, rate);
-    out(line);
+    std::string text(line, static_cast<std::size_t>(std::snprintf(line, sizeof line, "%s(%d) Nodes = %10llu ",
+                                                                   evaluate ? "PerftE" : "Perft", d,
+                                                                   static_cast<unsigned long long>(nodes))));
+    if (threads > 1) {
+      text += '(';
+      for (int i = 0; i < threads; ++i) {
+        std::snprintf(line, sizeof line, "%6.1f%%", nodes ? 100.0 * static_cast<double>(shares[i]) / nodes : 0.0);
+        text += line;
+      }
+      text += ") ";
+    }
+    std::snprintf(line, sizeof line, "Time = %10.1lf sec   Avg NPS = %7.0lf", seconds, rate);
+    out(text + line);
   }
 }
 

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
 
 #include "core/evaluate.h"
 #include "core/make_move.h"
 #include "core/move_gen.h"
 #include "core/search_node.h"
 #include "core/trans_table.h"
+#include "platform/clock.h"
 
 namespace mq {
 
@@ -15,6 +18,9 @@ void SearchThread::clear_for_search() {
   stats = SearchStats{};
   node_count.store(0, std::memory_order_relaxed);
   sel_depth = 0;
+  sp = nullptr;
+  split_count = 0;
+  idle_ms = 0;
   ordering.clear();
   std::fill(std::begin(delta_sum), std::end(delta_sum), 0);
   std::fill(std::begin(delta_count), std::end(delta_count), 0);
@@ -29,13 +35,23 @@ bool aborted(const SearchShared& s) {
   return s.honour_abort.load(std::memory_order_relaxed) && s.abort.load(std::memory_order_relaxed);
 }
 
+// Whether this thread must leave its node: the search is aborted, or a split
+// point on its chain has been cut off (its results are no longer wanted).
+bool stop_now(const SearchContext& c) {
+  if (aborted(c.shared)) return true;
+  for (const SplitPoint* sp = c.thread.sp; sp; sp = sp->parent)
+    if (sp->status.load(std::memory_order_acquire) == 2) return true;
+  return false;
+}
+
 // Counts a node and, every (mask + 1) of the thread's nodes, asks whether the
 // search must stop.
 void count_node(SearchContext& c) {
   const std::int64_t n = c.thread.node_count.load(std::memory_order_relaxed) + 1;
   c.thread.node_count.store(n, std::memory_order_relaxed);
   if ((n & c.shared.node_mask) != 0) return;
-  if (c.thread.index == 0) report_progress(c);
+  if (c.thread.index != 0) return;
+  report_progress(c);
   if (!c.shared.honour_abort.load(std::memory_order_relaxed) || !c.shared.need_to_abort) return;
   if (c.shared.need_to_abort(total_nodes(), c.shared.root_move_number.load(std::memory_order_relaxed),
                              c.shared.best_score.load(std::memory_order_relaxed)))
@@ -66,7 +82,7 @@ bool is_quiet(BitMove m) { return !move_captured(m) && move_kind(m) != kPromotio
 bool is_capture(BitMove m) { return move_captured(m) != 0 || move_kind(m) == kEnPassant; }
 
 int corrected_eval(const SearchThread& t, int eval, int depth) {
-  const int d = std::min(depth / 4, kMaxPly - 1);
+  const int d = std::clamp(depth / 4, 0, kMaxPly - 1);
   if (t.delta_count[d] > 100) eval += static_cast<int>(t.delta_sum[d] / t.delta_count[d]);
   return eval;
 }
@@ -161,7 +177,7 @@ int quiesce(SearchContext& c, int alpha, int beta, int qply, int ply) {
   if (probe.cutoff) return probe.score;
   c.thread.sel_depth = std::max(c.thread.sel_depth, ply);
   if (qply <= 0 || ply >= kMaxPly) return evaluate(b, alpha, beta, ply, 0);
-  if (aborted(c.shared)) return evaluate(b, alpha, beta, ply, 0);
+  if (stop_now(c)) return evaluate(b, alpha, beta, ply, 0);
 
   MoveList list;
   int scores[kMaxMoves];
@@ -214,7 +230,7 @@ int quiesce(SearchContext& c, int alpha, int beta, int qply, int ply) {
     alpha = std::max(alpha, best);
     const int v = -quiesce(c, -beta, -alpha, qply - 1, ply + 1);
     unmake(b, undo, m);
-    if (aborted(c.shared)) return best;
+    if (stop_now(c)) return best;
     if (v >= beta) return v;
     best = std::max(best, v);
   }
@@ -250,7 +266,7 @@ int search_full(SearchContext& c, Node& node, PvLine& pv) {
   node.in_check = b.check_kind != kNotInCheck;
   bool single = probe.single_reply;
 
-  if (aborted(c.shared)) return 0;
+  if (stop_now(c)) return 0;
 
   if (!node.in_check) {
     node.alpha = std::max(node.alpha, ply - 29998);
@@ -290,7 +306,7 @@ int search_full(SearchContext& c, Node& node, PvLine& pv) {
     PvLine child_pv;
     const int v = -search_full(c, child, child_pv);
     unmake_null(b, undo);
-    if (aborted(c.shared)) return 0;
+    if (stop_now(c)) return 0;
     if (v >= node.beta) {
       ++c.thread.stats.null_cuts;
       return v;
@@ -306,20 +322,177 @@ int search_full(SearchContext& c, Node& node, PvLine& pv) {
     inner.extension = 0;
     PvLine inner_pv;
     int v = search_full(c, inner, inner_pv);
-    if (!aborted(c.shared) && v <= node.alpha) {
+    if (!stop_now(c) && v <= node.alpha) {
       inner = node;
       inner.depth = node.depth - 8;
       inner.extension = 0;
       inner.alpha = -kInfinity;
       v = search_full(c, inner, inner_pv);
     }
-    if (aborted(c.shared)) return 0;
+    if (stop_now(c)) return 0;
     if (inner_pv.count > 0) node.hash_move = inner_pv.moves[0];
   }
 
   node.single_reply = single;
   return move_loop(c, node, pv);
 }
+
+namespace {
+
+platform::SpinLock g_split_lock;
+
+// Holds a split point's lock when the node is split; a no-op otherwise.
+struct MaybeLocked {
+  explicit MaybeLocked(SplitPoint* sp) : sp_(sp) {
+    if (sp_) sp_->lock.lock();
+  }
+  ~MaybeLocked() {
+    if (sp_) sp_->lock.unlock();
+  }
+  SplitPoint* sp_;
+};
+
+// Recruits the idle threads to search the node's remaining moves.
+void try_split(SearchContext& c, Node& node, PvLine& pv) {
+  SearchThread& self = c.thread;
+  const int count = search_thread_count();
+  if (count < 2 || stop_now(c)) return;
+  if (!node.split && self.split_count >= kMaxSplitPoints) return;
+  std::lock_guard<platform::SpinLock> global(g_split_lock);
+  SplitPoint* sp = node.split;
+  for (int i = 0; i < count; ++i) {
+    SearchThread& worker = search_thread(i);
+    if (&worker == &self || worker.state.load(std::memory_order_acquire) != kIdleState) continue;
+    if (!sp) {
+      sp = &self.split_points[self.split_count++];
+      sp->owner.store(self.index, std::memory_order_relaxed);
+      sp->status.store(1, std::memory_order_relaxed);
+      sp->active.store(0, std::memory_order_relaxed);
+      sp->parent = self.sp;
+      sp->node = &node;
+      sp->pv = &pv;
+      self.sp = sp;
+      node.split = sp;
+    }
+    std::lock_guard<platform::SpinLock> guard(sp->lock);
+    sp->active.fetch_or(1u << i, std::memory_order_relaxed);
+    worker.board = self.board;
+    const int upto = self.game_ply + node.ply + 1;
+    if (worker.key_line.size() < self.key_line.size()) worker.key_line.resize(self.key_line.size());
+    std::copy(self.key_line.begin(), self.key_line.begin() + upto, worker.key_line.begin());
+    worker.game_ply = self.game_ply;
+    worker.work_node = node;
+    worker.work_node.split = sp;
+    worker.sp = sp;
+    ++self.stats.splits;
+    worker.state.store(kSplitState, std::memory_order_release);
+  }
+}
+
+// The moves of a node, taken from its picker (shared through the split
+// point once the node is split). `local` is this thread's node record, `at`
+// the record that holds the shared fields (the same record in the owner).
+void search_moves(SearchContext& c, Node& local, Node& at, PvLine& pv, bool worker, int& legal) {
+  Board& b = c.thread.board;
+  const int ply = local.ply;
+  BitMove tried[kMaxMoves];
+  int tried_count = 0;
+  PvLine child_pv;
+  for (;;) {
+    int s = 0;
+    BitMove m;
+    {
+      MaybeLocked guard(at.split);
+      m = at.picker.next(b, c.thread.ordering, s);
+    }
+    if (m == kNoMove) break;
+    Undo undo;
+    make(b, m, undo);
+    if (king_attacked(b, b.side ^ 1)) {
+      unmake(b, undo, m);
+      continue;
+    }
+    ++legal;
+    int searched;
+    {
+      MaybeLocked guard(at.split);
+      local.alpha = at.alpha;
+      searched = at.searched;
+    }
+    if (ply == 0 && !worker) announce_root_move(c, m, legal);
+    const bool gives_check = b.check_kind != kNotInCheck;
+    const int adjustment = move_adjustment(c, local, m, s, gives_check, searched);
+    if (adjustment == kPruned) {
+      unmake(b, undo, m);
+      continue;
+    }
+    Node child;
+    child.ply = ply + 1;
+    child.recapture = is_capture(m) ? move_to(m) : kNoSquareValue;
+    const int move_depth = local.depth - 4 + adjustment;
+    int v;
+    if (searched == 0) {
+      child.alpha = -local.beta, child.beta = -local.alpha, child.depth = move_depth;
+      v = -search_full(c, child, child_pv);
+    } else {
+      Node zero = child;
+      zero.alpha = -local.alpha - 1, zero.beta = -local.alpha, zero.depth = move_depth - 4;
+      v = -search_full(c, zero, child_pv);
+      if (!stop_now(c) && v > local.alpha && v < local.beta) {
+        child.alpha = -local.beta, child.beta = -local.alpha, child.depth = move_depth;
+        v = -search_full(c, child, child_pv);
+      } else if (!stop_now(c) && v >= local.beta && adjustment < 0) {
+        child.alpha = -local.beta, child.beta = -local.alpha, child.depth = local.depth - 4;
+        v = -search_full(c, child, child_pv);
+      }
+    }
+    unmake(b, undo, m);
+    if (stop_now(c)) return;
+    ++c.thread.stats.moves;
+    tried[tried_count++] = m;
+
+    if (v < local.beta && std::abs(v) <= 29903) {
+      const int d = std::clamp(local.depth / 4, 0, kMaxPly - 1);
+      c.thread.delta_sum[d] += v - local.eval;
+      ++c.thread.delta_count[d];
+    }
+    bool cut = false;
+    {
+      MaybeLocked guard(at.split);
+      ++at.searched;
+      if (v > at.best) {
+        at.best = v;
+        at.best_move = m;
+        if (v > at.alpha) {
+          pv.set(m, child_pv);
+          pv.score = v;
+          if (ply == 0 && !worker && at.searched > 1 && v < local.beta) root_variation_changed(c, pv, v, at);
+          at.alpha = v;
+        }
+      }
+      if (v >= local.beta) {
+        cut = true;
+        if (at.split) at.split->status.store(2, std::memory_order_release);
+      }
+    }
+    if (cut) {
+      OrderingTables& t = c.thread.ordering;
+      if (is_quiet(m) && m != local.hash_move) {
+        BitMove* killers = t.killers[std::min(ply, kMaxPly - 1)];
+        if (killers[0] != m) {
+          killers[1] = killers[0];
+          killers[0] = m;
+        }
+      }
+      t.reward(b.side, m, local.depth / 4);
+      for (int i = 0; i + 1 < tried_count; ++i) t.tried(b.side, tried[i]);
+      return;
+    }
+    if (!worker && local.depth >= 17) try_split(c, at, pv);
+  }
+}
+
+}  // namespace
 
 int move_loop(SearchContext& c, Node& node, PvLine& pv) {
   Board& b = c.thread.board;
@@ -329,88 +502,66 @@ int move_loop(SearchContext& c, Node& node, PvLine& pv) {
   node.best = -kInfinity;
   node.best_move = kNoMove;
   node.searched = 0;
-  BitMove tried[kMaxMoves];
+  node.split = nullptr;
   int legal = 0;
-  int s = 0;
-  PvLine child_pv;
-  for (BitMove m; (m = node.picker.next(b, c.thread.ordering, s)) != kNoMove;) {
-    Undo undo;
-    make(b, m, undo);
-    if (king_attacked(b, b.side ^ 1)) {
-      unmake(b, undo, m);
-      continue;
-    }
-    ++legal;
-    if (ply == 0) announce_root_move(c, m, legal);
-    const bool gives_check = b.check_kind != kNotInCheck;
-    const int adjustment = move_adjustment(c, node, m, s, gives_check, node.searched);
-    if (adjustment == kPruned) {
-      unmake(b, undo, m);
-      continue;
-    }
-    Node child;
-    child.ply = ply + 1;
-    child.recapture = is_capture(m) ? move_to(m) : kNoSquareValue;
-    const int move_depth = node.depth - 4 + adjustment;
-    int v;
-    if (node.searched == 0) {
-      child.alpha = -node.beta, child.beta = -node.alpha, child.depth = move_depth;
-      v = -search_full(c, child, child_pv);
-    } else {
-      Node zero = child;
-      zero.alpha = -node.alpha - 1, zero.beta = -node.alpha, zero.depth = move_depth - 4;
-      v = -search_full(c, zero, child_pv);
-      if (!aborted(c.shared) && v > node.alpha && v < node.beta) {
-        child.alpha = -node.beta, child.beta = -node.alpha, child.depth = move_depth;
-        v = -search_full(c, child, child_pv);
-      } else if (!aborted(c.shared) && v >= node.beta && adjustment < 0) {
-        child.alpha = -node.beta, child.beta = -node.alpha, child.depth = node.depth - 4;
-        v = -search_full(c, child, child_pv);
+  search_moves(c, node, node, pv, false, legal);
+  if (SplitPoint* sp = node.split) {
+    // The owner waits for its workers (counted as idle time), then frees
+    // the split point.
+    const std::int64_t waited_from = search_clock_ms();
+    for (int spins = 0; sp->active.load(std::memory_order_acquire) != 0;) {
+      if (++spins < 64) {
+        platform::cpu_pause();
+      } else {
+        spins = 0;
+        std::this_thread::yield();
       }
     }
-    unmake(b, undo, m);
-    if (aborted(c.shared)) return 0;
-    ++c.thread.stats.moves;
-    tried[node.searched++] = m;
-
-    if (v < node.beta && std::abs(v) <= 29903) {
-      const int d = std::min(node.depth / 4, kMaxPly - 1);
-      c.thread.delta_sum[d] += v - node.eval;
-      ++c.thread.delta_count[d];
+    c.thread.idle_ms += search_clock_ms() - waited_from;
+    {
+      std::lock_guard<platform::SpinLock> guard(sp->lock);
+      sp->status.store(0, std::memory_order_relaxed);
     }
-    if (v > node.best) {
-      node.best = v;
-      node.best_move = m;
-      if (v > node.alpha) {
-        pv.set(m, child_pv);
-        pv.score = v;
-        if (ply == 0 && node.searched > 1 && v < node.beta) root_variation_changed(c, pv, v, node);
-        node.alpha = v;
-      }
-    }
-    if (v >= node.beta) {
-      OrderingTables& t = c.thread.ordering;
-      if (is_quiet(m) && m != node.hash_move) {
-        BitMove* killers = t.killers[std::min(ply, kMaxPly - 1)];
-        if (killers[0] != m) {
-          killers[1] = killers[0];
-          killers[0] = m;
-        }
-      }
-      const int side = b.side;
-      t.reward(side, m, node.depth / 4);
-      for (int i = 0; i + 1 < node.searched; ++i) t.tried(side, tried[i]);
-      g_trans_table.store(b.key, node.depth, v, alpha_at_start, node.beta, m, node.mate_threat, false, ply,
-                          c.shared.positions_played);
-      return v;
-    }
+    c.thread.sp = sp->parent;
+    --c.thread.split_count;
+    node.split = nullptr;
   }
-  if (legal == 0) return node.in_check ? ply - kMateValue : 0;
-  // Every legal move was pruned: the node stays below its window.
-  if (node.searched == 0) return alpha_at_start;
+  if (stop_now(c)) return 0;
+  if (node.best >= node.beta) {
+    g_trans_table.store(b.key, node.depth, node.best, alpha_at_start, node.beta, node.best_move, node.mate_threat,
+                        false, ply, c.shared.positions_played);
+    return node.best;
+  }
+  if (node.searched == 0) {
+    if (legal == 0) return node.in_check ? ply - kMateValue : 0;
+    // Every legal move was pruned: the node stays below its window.
+    return alpha_at_start;
+  }
   g_trans_table.store(b.key, node.depth, node.best, alpha_at_start, node.beta, node.best_move, node.mate_threat,
                       node.searched == 1, ply, c.shared.positions_played);
   return node.best;
+}
+
+void split_point_loop(SearchContext& c) {
+  SearchThread& self = c.thread;
+  SplitPoint& sp = *self.sp;
+  int legal = 0;
+  search_moves(c, self.work_node, *sp.node, *sp.pv, true, legal);
+  std::lock_guard<platform::SpinLock> guard(sp.lock);
+  sp.active.fetch_and(~(1u << self.index), std::memory_order_release);
+}
+
+std::int64_t search_clock_ms() { return platform::milliseconds_now(); }
+
+void work_at_split_point(SearchThread& thread, SearchShared& shared) {
+  thread.state.store(9, std::memory_order_relaxed);
+  thread.idle_ms += search_clock_ms() - thread.idle_since_ms;
+  SearchContext c{thread, shared, nullptr};
+  split_point_loop(c);
+  std::lock_guard<platform::SpinLock> global(g_split_lock);
+  thread.sp = nullptr;
+  thread.idle_since_ms = search_clock_ms();
+  thread.state.store(kIdleState, std::memory_order_release);
 }
 
 }  // namespace mq

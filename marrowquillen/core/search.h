@@ -11,6 +11,7 @@
 
 #include "core/board.h"
 #include "core/move_picker.h"
+#include "platform/spin_lock.h"
 
 namespace mq {
 
@@ -33,6 +34,50 @@ struct PvLine {
     output_length = child.output_length + 1;
   }
 };
+
+struct SplitPoint;
+
+constexpr int kPruned = -1000;  // move_adjustment: the move is skipped
+
+struct Node {
+  int alpha = -kInfinity, beta = kInfinity;
+  int depth = 0;  // quarter plies
+  int ply = 0;    // whole plies from the root
+  bool null_allowed = true;
+  int recapture = kNoSquare;  // target of the previous move when it captured
+  int extension = 0;          // 4 in a single-reply node
+  bool in_check = false;
+  bool mate_threat = false;
+  bool single_reply = false;
+  int eval = 0;  // corrected static evaluation
+  int king_value[2] = {-32000, -32000};
+  BitMove hash_move = kNoMove;
+  MovePicker picker;
+  // Results of the move loop.
+  int best = -kInfinity;
+  BitMove best_move = kNoMove;
+  int searched = 0;
+  SplitPoint* split = nullptr;  // set while the node is split (in the owner's record)
+};
+
+// A node whose remaining moves several threads search. Its shared data stays
+// in the owner's node record (picker, moves searched, best score and move)
+// and variation, which the workers reach through the pointers.
+struct SplitPoint {
+  std::atomic<int> owner{0};
+  std::atomic<int> status{0};            // 0 free, 1 active, 2 cut off
+  std::atomic<std::uint32_t> active{0};  // one bit per recruited worker
+  SplitPoint* parent = nullptr;          // the owner's enclosing split point
+  platform::SpinLock lock;
+  Node* node = nullptr;
+  PvLine* pv = nullptr;
+};
+
+constexpr int kMaxSplitPoints = 8;
+
+// Thread states the search reads and writes (the pool knows the others).
+constexpr int kIdleState = 0;
+constexpr int kSplitState = 5;
 
 // Counters of one thread; summed for the report.
 struct SearchStats {
@@ -76,6 +121,14 @@ struct SearchThread {
   OrderingTables ordering;
   std::int64_t delta_sum[kMaxPly] = {};
   std::int32_t delta_count[kMaxPly] = {};
+  // Parallel search: the thread's state word, the split point it works for
+  // (or none), its stack of split points and its work record.
+  std::atomic<int> state{0};
+  SplitPoint* sp = nullptr;
+  SplitPoint split_points[kMaxSplitPoints];
+  int split_count = 0;
+  Node work_node;
+  std::int64_t idle_since_ms = 0, idle_ms = 0;
   void clear_for_search();
 };
 
@@ -101,6 +154,12 @@ SearchResult iterate(SearchThread& thread, SearchShared& shared, const SearchLim
 
 // The total node count of every search thread (full and quiescence nodes).
 std::int64_t total_nodes();
+int search_thread_count();
+SearchThread& search_thread(int i);
+
+// Run by a thread whose state is kSplitState: searches at its split point,
+// then returns to idle.
+void work_at_split_point(SearchThread& thread, SearchShared& shared);
 
 // Registry of the threads taking part (for node totals); set by the pool.
 void set_search_threads(SearchThread* const* threads, int count);

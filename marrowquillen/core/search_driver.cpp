@@ -29,6 +29,9 @@ void set_search_threads(SearchThread* const* threads, int count) {
   g_thread_count.store(count, std::memory_order_release);
 }
 
+int search_thread_count() { return g_thread_count.load(std::memory_order_acquire); }
+SearchThread& search_thread(int i) { return *g_threads[i]; }
+
 std::int64_t total_nodes() {
   const int n = g_thread_count.load(std::memory_order_acquire);
   std::int64_t sum = 0;
@@ -179,6 +182,26 @@ void root_variation_changed(SearchContext& c, const PvLine& pv, int score, const
   write_variation(c, pv, score, node.alpha, node.beta);
 }
 
+namespace {
+// Each thread's share of the work, after a search of more than a second.
+template <typename Trace>
+void report_threads(SearchContext& c, const Trace& trace) {
+  const int count = search_thread_count();
+  const double seconds = elapsed(c);
+  if (count < 2 || seconds <= 1) return;
+  std::int64_t all_moves = 0;
+  for (int i = 0; i < count; ++i) all_moves += search_thread(i).stats.moves;
+  for (int i = 0; i < count; ++i) {
+    const SearchThread& t = search_thread(i);
+    const double idle = static_cast<double>(t.idle_ms);
+    trace(2, text("Thread %d: Idle %.1ldms \tEfficiency %3.1lf%% \tBalance %.1lf%% \tmoves %ld \tsplits %ld", i,
+                  static_cast<long>(t.idle_ms), 100.0 * (1 - idle / (seconds * 1000)),
+                  all_moves ? 100.0 * static_cast<double>(t.stats.moves) / static_cast<double>(all_moves) : 0.0,
+                  static_cast<long>(t.stats.moves), static_cast<long>(t.stats.splits)));
+  }
+}
+}  // namespace
+
 SearchResult iterate(SearchThread& t, SearchShared& s, const SearchLimits& limits, const LineSink& out,
                      const std::function<double()>& now) {
   const Board root = t.board;
@@ -260,6 +283,7 @@ SearchResult iterate(SearchThread& t, SearchShared& s, const SearchLimits& limit
     previous = at;
   }
   t.board = root;
+  report_threads(c, trace);
 
   // The variation goes into the table so that the next search starts from it.
   Board board = root;

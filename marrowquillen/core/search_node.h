@@ -7,28 +7,6 @@
 
 namespace mq {
 
-constexpr int kPruned = -1000;  // move_adjustment: the move is skipped
-
-struct Node {
-  int alpha = -kInfinity, beta = kInfinity;
-  int depth = 0;  // quarter plies
-  int ply = 0;    // whole plies from the root
-  bool null_allowed = true;
-  int recapture = kNoSquare;  // target of the previous move when it captured
-  int extension = 0;          // 4 in a single-reply node
-  bool in_check = false;
-  bool mate_threat = false;
-  bool single_reply = false;
-  int eval = 0;  // corrected static evaluation
-  int king_value[2] = {-32000, -32000};
-  BitMove hash_move = kNoMove;
-  MovePicker picker;
-  // Results of the move loop.
-  int best = -kInfinity;
-  BitMove best_move = kNoMove;
-  int searched = 0;
-};
-
 struct RootOutput;
 
 struct SearchContext {
@@ -39,6 +17,8 @@ struct SearchContext {
 
 int search_full(SearchContext& c, Node& node, PvLine& pv);
 int move_loop(SearchContext& c, Node& node, PvLine& pv);
+void split_point_loop(SearchContext& c);
+std::int64_t search_clock_ms();
 int quiesce(SearchContext& c, int alpha, int beta, int qply, int ply);
 int move_adjustment(SearchContext& c, const Node& node, BitMove m, int s, bool gives_check, int searched);
 

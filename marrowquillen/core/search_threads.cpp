@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/clock.h"
 #include "platform/spin_lock.h"
 
 namespace mq {
@@ -10,7 +11,7 @@ SearchThreadPool g_search_threads;
 
 void SearchThreadPool::create(int count) {
   for (int i = 0; i < count_; ++i) {
-    workers_[i]->state.store(kEnd, std::memory_order_release);
+    workers_[i]->data.state.store(kEnd, std::memory_order_release);
     workers_[i]->wake.set();
   }
   for (int i = 0; i < count_; ++i) {
@@ -32,33 +33,59 @@ void SearchThreadPool::create(int count) {
   for (int i = 0; i < count; ++i) workers_[i]->handle = std::thread([this, i] { loop(i); });
 }
 
-void SearchThreadPool::start(std::function<void()> job) {
+void SearchThreadPool::start(std::function<void()> job, SearchShared* shared) {
   job_ = std::move(job);
-  workers_[0]->state.store(kRunSearch, std::memory_order_release);
+  shared_ = shared;
+  workers_[0]->data.state.store(kRunSearch, std::memory_order_release);
   thinking_.store(true, std::memory_order_release);
   workers_[0]->wake.set();
 }
 
+void SearchThreadPool::run_on_threads(int threads, const std::function<void(int)>& work) {
+  threads = std::clamp(threads, 1, count_);
+  work_ = &work;
+  working_.store(threads, std::memory_order_release);
+  for (int i = 0; i < threads; ++i) {
+    workers_[i]->data.state.store(kRunPerft, std::memory_order_release);
+    workers_[i]->wake.set();
+  }
+  while (working_.load(std::memory_order_acquire) != 0) platform::sleep_ms(1);
+  work_ = nullptr;
+}
+
 void SearchThreadPool::loop(int index) {
   Worker& self = *workers_[index];
+  SearchThread& data = self.data;
   for (int spins = 0;;) {
-    const int state = self.state.load(std::memory_order_acquire);
+    const int state = data.state.load(std::memory_order_acquire);
     if (state == kEnd) return;
     if (state == kReset || state == kResetToo) {
-      self.state.store(kIdle, std::memory_order_release);
+      data.state.store(kIdle, std::memory_order_release);
+      continue;
+    }
+    if (state == kRunPerft || state == kRunPerftE || state == kRunDivide) {
+      data.state.store(kBusy, std::memory_order_relaxed);
+      (*work_)(index);
+      data.state.store(kIdle, std::memory_order_release);
+      working_.fetch_sub(1, std::memory_order_acq_rel);
       continue;
     }
     if (!thinking_.load(std::memory_order_acquire) && state == kIdle) {
       self.wake.wait();
+      data.idle_since_ms = platform::milliseconds_now();
       continue;
     }
     if (state == kRunSearch) {
-      self.state.store(kBusy, std::memory_order_relaxed);
+      data.state.store(kBusy, std::memory_order_relaxed);
       for (int i = 0; i < count_; ++i)
         if (i != index) workers_[i]->wake.set();
       job_();
-      self.state.store(kIdle, std::memory_order_release);
+      data.state.store(kIdle, std::memory_order_release);
       thinking_.store(false, std::memory_order_release);
+      continue;
+    }
+    if (state == kAtSplitPoint) {
+      work_at_split_point(data, *shared_);
       continue;
     }
     // Idle while a search runs: wait to be recruited.

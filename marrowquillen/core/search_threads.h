@@ -1,7 +1,7 @@
 #pragma once
 // The search threads: 1 to 8, each with a state word and a wake-up event.
 // The first thread runs a search handed to it; the others wait to be
-// recruited at split points.
+// recruited at split points. The same threads run the perft family.
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -13,8 +13,8 @@
 namespace mq {
 
 enum ThreadState : int {
-  kIdle = 0, kRunPerft = 1, kReset = 2, kEnd = 3, kRunSearch = 4, kAtSplitPoint = 5, kRunPerftE = 7,
-  kResetToo = 8, kBusy = 9, kRunDivide = 11
+  kIdle = kIdleState, kRunPerft = 1, kReset = 2, kEnd = 3, kRunSearch = 4, kAtSplitPoint = kSplitState,
+  kRunPerftE = 7, kResetToo = 8, kBusy = 9, kRunDivide = 11
 };
 
 constexpr int kMaxThreads = 8;
@@ -29,15 +29,19 @@ class SearchThreadPool {
   SearchThread& data(int i) { return workers_[i]->data; }
 
   // Hands `job` to the first thread; it runs there while the thinking flag
-  // is set and the flag clears once the job has returned.
-  void start(std::function<void()> job);
+  // is set, and the flag clears once the job has returned. Workers recruited
+  // at split points search with `shared`.
+  void start(std::function<void()> job, SearchShared* shared);
   bool thinking() const { return thinking_.load(std::memory_order_acquire); }
+
+  // Runs `work(i)` on the first `threads` threads (at most all of them) and
+  // returns when every one has finished. Only while no search runs.
+  void run_on_threads(int threads, const std::function<void(int)>& work);
 
  private:
   struct Worker {
     std::thread handle;
     platform::Event wake;
-    std::atomic<int> state{kIdle};
     SearchThread data;
   };
   void loop(int index);
@@ -45,6 +49,9 @@ class SearchThreadPool {
   int count_ = 0;
   std::atomic<bool> thinking_{false};
   std::function<void()> job_;
+  SearchShared* shared_ = nullptr;
+  const std::function<void(int)>* work_ = nullptr;
+  std::atomic<int> working_{0};
 };
 
 extern SearchThreadPool g_search_threads;

@@ -1,5 +1,6 @@
 // The command reader: every line is matched against the command table by its
 // first word (any case); a line no command takes is tried as a move.
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -201,6 +202,8 @@ void cmd_ucinewgame(Host& h, const Words&) {
 
 void run_perft_family(Host& h, const Words& w, bool divide, bool with_eval) {
   const int depth = number_or(w, 1, 0);
+  // The threads that exist (NumThreads) share the work.
+  const int threads = std::clamp(number_or(w, 2, 1), 1, search_thread_total());
   auto out = [](const std::string& line) {
     print_line("%s", line.c_str());
     platform::flush_out();
@@ -209,7 +212,7 @@ void run_perft_family(Host& h, const Words& w, bool divide, bool with_eval) {
     run_divide(h.board, depth, out);
   else
     run_perft(h.board, depth, with_eval ? LeafEvaluator{[](const Board& b) { return evaluate_full(b); }} : nullptr, out,
-              platform::seconds_now);
+              platform::seconds_now, threads, run_on_search_threads);
 }
 
 void cmd_help(Host&, const Words&) {
@@ -304,6 +307,7 @@ const Command kCommands[] = {
     {"divide", [](Host& h, const Words& w) { run_perft_family(h, w, true, false); }},
     {"perfte", [](Host& h, const Words& w) { run_perft_family(h, w, false, true); }},
     {"result", cmd_result},
+    {"nobook", [](Host& h, const Words&) { h.options.value[kOwnBook] = 0; }},
     {"go", cmd_go},
     {"stop", cmd_stop},
     {"ponderhit", cmd_ponderhit},

@@ -147,7 +147,10 @@ void finish_search(SearchJob& job, const SearchResult& result, const Board& root
 
 void run_search(SearchJob& job, Board root, std::vector<Key> keys, int game_ply) {
   SearchThread& thread = g_search_threads.data(0);
-  for (int i = 0; i < g_search_threads.count(); ++i) g_search_threads.data(i).clear_for_search();
+  for (int i = 0; i < g_search_threads.count(); ++i) {
+    g_search_threads.data(i).clear_for_search();
+    g_search_threads.data(i).key_line.resize(keys.size());
+  }
   thread.board = root;
   thread.key_line = std::move(keys);
   thread.game_ply = game_ply;
@@ -178,6 +181,13 @@ void set_thread_count(int count) {
   count = std::clamp(count, 1, kMaxThreads);
   print_line("Initialising %d threads", count);
   g_search_threads.create(count);
+}
+
+int search_thread_total() { return std::max(1, g_search_threads.count()); }
+
+void run_on_search_threads(int threads, const std::function<void(int)>& work) {
+  wait_for_search_end();
+  g_search_threads.run_on_threads(threads, work);
 }
 
 void shut_down_searches() {
@@ -321,7 +331,7 @@ void cmd_go(Host& h, const Words& w) {
   const Board root = h.board;
   g_search_threads.start([root, keys = std::move(keys), game_ply]() mutable {
     run_search(g_job, root, std::move(keys), game_ply);
-  });
+  }, &g_job.shared);
 }
 
 void cmd_stop(Host&, const Words&) {

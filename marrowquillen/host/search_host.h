@@ -1,6 +1,7 @@
 #pragma once
 // The hand-over of a search from the command reader to the first search
 // thread, and what the search thread writes when it ends.
+#include <functional>
 #include <mutex>
 
 #include "host/host.h"
@@ -22,6 +23,10 @@ void cmd_ponderhit(Host& h, const Words& w);
 void end_search_for_quit();
 // NumThreads: the old threads end before the new ones start.
 void set_thread_count(int count);
+// Runs work(i) on the first `threads` search threads (perft); more threads
+// than exist run on those there are.
+int search_thread_total();
+void run_on_search_threads(int threads, const std::function<void(int)>& work);
 // At the end of the program: any search ends and the threads are joined.
 void shut_down_searches();
 
