@@ -15,6 +15,7 @@
 #include "core/pawn_eval.h"
 #include "core/perft.h"
 #include "core/trans_table.h"
+#include "host/book_commands.h"
 #include "host/host.h"
 #include "host/search_host.h"
 #include "host/trace.h"
@@ -198,6 +199,7 @@ void cmd_ucinewgame(Host& h, const Words&) {
   new_game_keys(h);
   h.own_colour = -1;
   h.time.last_score[0] = h.time.last_score[1] = 0;
+  load_book(h);
 }
 
 void run_perft_family(Host& h, const Words& w, bool divide, bool with_eval) {
@@ -311,6 +313,8 @@ const Command kCommands[] = {
     {"go", cmd_go},
     {"stop", cmd_stop},
     {"ponderhit", cmd_ponderhit},
+    {"createbook", cmd_createbook},
+    {"dumppgn", cmd_dumppgn},
 };
 
 // Commands that act at once, even while a search runs; they touch nothing

@@ -2,8 +2,10 @@
 #include "host/search_host.h"
 #include "host/trace.h"
 #include "platform/console.h"
+#include "platform/crash_report.h"
 
 int main() {
+  mq::platform::install_crash_handler("Marrowquillen");
   static mq::Host host;
   mq::start_up(host);
   std::string line;

@@ -13,6 +13,7 @@
 #include "core/pawn_eval.h"
 #include "core/search_threads.h"
 #include "core/trans_table.h"
+#include "host/book_commands.h"
 #include "host/trace.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -145,7 +146,15 @@ void finish_search(SearchJob& job, const SearchResult& result, const Board& root
   job.shared.abort.store(false, std::memory_order_relaxed);
 }
 
-void run_search(SearchJob& job, Board root, std::vector<Key> keys, int game_ply) {
+void run_search(SearchJob& job, Board root, std::vector<Key> keys, int game_ply, BitMove book_move) {
+  if (book_move != kNoMove) {
+    // A book move is the whole answer, with score 0.
+    SearchResult result;
+    result.pv.moves[0] = book_move;
+    result.pv.count = 1;
+    finish_search(job, result, root);
+    return;
+  }
   SearchThread& thread = g_search_threads.data(0);
   for (int i = 0; i < g_search_threads.count(); ++i) {
     g_search_threads.data(i).clear_for_search();
@@ -329,8 +338,9 @@ void cmd_go(Host& h, const Words& w) {
   trace(2, "launching search thread (thinking %d)", 1);
   platform::flush_out();
   const Board root = h.board;
-  g_search_threads.start([root, keys = std::move(keys), game_ply]() mutable {
-    run_search(g_job, root, std::move(keys), game_ply);
+  const BitMove book = book_move(h);
+  g_search_threads.start([root, keys = std::move(keys), game_ply, book]() mutable {
+    run_search(g_job, root, std::move(keys), game_ply, book);
   }, &g_job.shared);
 }
 

@@ -1,0 +1,351 @@
+#include "platform/crash_report.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/sysinfo.h>
+#include <sys/uio.h>
+#include <sys/utsname.h>
+#include <ucontext.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <thread>
+
+namespace mq::platform {
+
+namespace {
+
+constexpr char kReportName[] = "ERRORLOG.TXT";
+constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// Gathered at installation; read-only afterwards.
+char g_report_path[4096];
+char g_program[256];
+char g_module_name[4096];
+char g_system_lines[2048];  // user, system, processor, memory: preformatted
+char g_module_lines[16384];  // the loaded modules, preformatted
+long g_utc_offset = 0;       // local time minus UTC, seconds
+std::string g_report_path_text;
+
+alignas(16) char g_alt_stack[64 * 1024];
+char g_report[64 * 1024];
+
+// Appends to the static report buffer without allocation or locale.
+struct Out {
+  std::size_t n = 0;
+  void text(const char* s) {
+    while (*s && n + 1 < sizeof g_report) g_report[n++] = *s++;
+  }
+  void unsigned_number(unsigned long long v, int base, int width, char pad) {
+    char digits[32];
+    int count = 0;
+    do {
+      digits[count++] = "0123456789abcdef"[v % static_cast<unsigned>(base)];
+      v /= static_cast<unsigned>(base);
+    } while (v && count < 32);
+    for (int i = count; i < width; ++i) text(pad == '0' ? "0" : " ");
+    while (count > 0 && n + 1 < sizeof g_report) g_report[n++] = digits[--count];
+  }
+  void decimal(long long v, int width = 0) {
+    if (v < 0) {
+      text("-");
+      v = -v;
+    }
+    unsigned_number(static_cast<unsigned long long>(v), 10, width, '0');
+  }
+  void hex(unsigned long long v, int width) { unsigned_number(v, 16, width, '0'); }
+};
+
+const char* exception_name(int sig, const siginfo_t* info, const ucontext_t* context) {
+  switch (sig) {
+    case SIGSEGV: {
+#if defined(__x86_64__)
+      // A fault within a few pages below the stack pointer is the stack running out.
+      const auto sp = static_cast<std::uintptr_t>(context->uc_mcontext.gregs[REG_RSP]);
+      const auto at = reinterpret_cast<std::uintptr_t>(info->si_addr);
+      if (info->si_code > 0 && at + 65536 >= sp && at <= sp + 65536) return "a Stack Overflow";
+#else
+      (void)context;
+#endif
+      return "an Access Violation";
+    }
+    case SIGBUS: return "a Datatype Misalignment";
+    case SIGFPE: return info->si_code == FPE_INTDIV ? "an Integer Divide by Zero" : "a Float Invalid Operation";
+    case SIGILL: return "an Illegal Instruction";
+    case SIGABRT: return "an Abnormal Termination";
+    default: return "an Unknown exception type";
+  }
+}
+
+// Copies memory that may be unmapped: the kernel answers with an error
+// instead of a second fault.
+bool read_memory(std::uintptr_t address, void* into, std::size_t size) {
+  iovec local{into, size};
+  iovec remote{reinterpret_cast<void*>(address), size};
+  return process_vm_readv(getpid(), &local, 1, &remote, 1, 0) == static_cast<ssize_t>(size);
+}
+
+// Civil date from days since 1970-01-01 (no library call in the handler).
+void civil_date(long long days, int& year, int& month, int& day) {
+  days += 719468;
+  const long long era = (days >= 0 ? days : days - 146096) / 146097;
+  const long long doe = days - era * 146097;
+  const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const long long mp = (5 * doy + 2) / 153;
+  day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  year = static_cast<int>(yoe + era * 400 + (month <= 2));
+}
+
+void write_time(Out& out) {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const long long local = now.tv_sec + g_utc_offset;
+  int year, month, day;
+  civil_date(local >= 0 ? local / 86400 : (local - 86399) / 86400, year, month, day);
+  const long long seconds = ((local % 86400) + 86400) % 86400;
+  out.decimal(month);
+  out.text("/");
+  out.decimal(day);
+  out.text("/");
+  out.decimal(year);
+  out.text(" ");
+  out.decimal(seconds / 3600, 2);
+  out.text(":");
+  out.decimal(seconds / 60 % 60, 2);
+  out.text(":");
+  out.decimal(seconds % 60, 2);
+}
+
+void write_registers(Out& out, const ucontext_t* context, std::uintptr_t& pc, std::uintptr_t& sp) {
+  pc = sp = 0;
+#if defined(__x86_64__)
+  const greg_t* r = context->uc_mcontext.gregs;
+  pc = static_cast<std::uintptr_t>(r[REG_RIP]);
+  sp = static_cast<std::uintptr_t>(r[REG_RSP]);
+  struct Reg {
+    const char* label;
+    int index;
+  };
+  const Reg lines[][3] = {{{"RDI:    0x", REG_RDI}, {"  RSI: 0x", REG_RSI}, {"  RAX:   0x", REG_RAX}},
+                          {{"RBX:    0x", REG_RBX}, {"  RCX: 0x", REG_RCX}, {"  RDX:   0x", REG_RDX}},
+                          {{"RIP:    0x", REG_RIP}, {"  RBP: 0x", REG_RBP}, {"  RSP:   0x", REG_RSP}},
+                          {{"R8:     0x", REG_R8}, {"  R9:  0x", REG_R9}, {"  Flags: 0x", REG_EFL}}};
+  for (const auto& line : lines) {
+    for (const Reg& reg : line) {
+      out.text(reg.label);
+      out.hex(static_cast<unsigned long long>(r[reg.index]), 16);
+    }
+    out.text("\r\n");
+  }
+#else
+  (void)context;
+  out.text("(registers not recorded on this processor)\r\n");
+#endif
+}
+
+void write_report(int sig, siginfo_t* info, void* raw_context) {
+  const auto* context = static_cast<const ucontext_t*>(raw_context);
+  Out out;
+  std::uintptr_t pc = 0, sp = 0;
+#if defined(__x86_64__)
+  pc = static_cast<std::uintptr_t>(context->uc_mcontext.gregs[REG_RIP]);
+#endif
+  out.text(g_program);
+  out.text(" caused ");
+  out.text(exception_name(sig, info, context));
+  out.text(" (0x");
+  out.hex(static_cast<unsigned>(sig), 8);
+  out.text(") \r\nin module ");
+  out.text(g_module_name);
+  out.text(" at 0000:");
+  out.hex(pc, 16);
+  out.text(".\r\n\r\n");
+  out.text("Exception handler called in Default.\r\n");
+  if (info->si_code <= 0) {
+    out.text("Signal sent by process ");
+    out.decimal(info->si_pid);
+    out.text(".\r\n");
+  }
+  out.text("Error occurred at ");
+  write_time(out);
+  out.text(".\r\n");
+  out.text(g_system_lines);
+  if (sig == SIGSEGV && info->si_code > 0) {
+    out.text("Access to location ");
+    out.hex(reinterpret_cast<std::uintptr_t>(info->si_addr), 16);
+    out.text(" caused an access violation.\r\n");
+  }
+  out.text("\r\nBytes at CS:EIP:\r\n");
+  for (int i = 0; i < 16; ++i) {
+    unsigned char byte = 0;
+    if (pc && read_memory(pc + static_cast<std::uintptr_t>(i), &byte, 1)) {
+      out.hex(byte, 2);
+      out.text(" ");
+    } else {
+      out.text("?? ");
+    }
+  }
+  out.text("\r\n\r\nContext:\r\n");
+  write_registers(out, context, pc, sp);
+  out.text("\r\n\r\nStack:\r\n");
+  for (int row = 0; row < 16 && sp; ++row) {
+    const std::uintptr_t at = sp + static_cast<std::uintptr_t>(row) * 32;
+    out.text("0x");
+    out.hex(at, 16);
+    out.text(":");
+    for (int word = 0; word < 4; ++word) {
+      std::uint64_t value = 0;
+      out.text(" ");
+      if (read_memory(at + static_cast<std::uintptr_t>(word) * 8, &value, 8))
+        out.hex(value, 16);
+      else
+        out.text("????????????????");
+    }
+    out.text("\r\n");
+  }
+  out.text("\r\n");
+  out.text(g_module_lines);
+  out.text("\r\nMinidump: none on this system; the core dump that follows (when the core size limit allows one) "
+           "takes its place.\r\n");
+  out.text("\r\n===== [end of ");
+  out.text(kReportName);
+  out.text("] =====\r\n");
+
+  const int fd = open(g_report_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  bool written = fd >= 0;
+  for (std::size_t done = 0; written && done < out.n;) {
+    const ssize_t w = write(fd, g_report + done, out.n - done);
+    if (w <= 0) written = false;
+    else done += static_cast<std::size_t>(w);
+  }
+  if (fd >= 0) close(fd);
+  if (!written) {
+    static const char kFailed[] = "Error creating exception report\n";
+    (void)!write(STDERR_FILENO, kFailed, sizeof kFailed - 1);
+  }
+}
+
+void on_fatal_signal(int sig, siginfo_t* info, void* context) {
+  const int saved_errno = errno;
+  write_report(sig, info, context);
+  // The default action and the signal again: the process ends by it.
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(sig, &dfl, nullptr);
+  errno = saved_errno;
+  raise(sig);
+}
+
+void copy_text(char* into, std::size_t size, const std::string& text) {
+  std::snprintf(into, size, "%s", text.c_str());
+}
+
+std::string executable_path() {
+  char path[4096];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
+}
+
+std::string system_lines(const std::string& program) {
+  std::string lines;
+  char line[512];
+  const passwd* user = getpwuid(getuid());
+  const char* user_name = user ? user->pw_name : std::getenv("USER");
+  std::snprintf(line, sizeof line, "%s, run by %s.\r\n", program.c_str(), user_name ? user_name : "unknown");
+  lines += line;
+  utsname uts{};
+  if (uname(&uts) == 0) {
+    std::snprintf(line, sizeof line, "Operating system:  %s (%s).\r\n", uts.sysname, uts.release);
+    lines += line;
+  }
+  std::snprintf(line, sizeof line, "%u processor(s), type %s.\r\n", std::thread::hardware_concurrency(),
+                uts.machine[0] ? uts.machine : "unknown");
+  lines += line;
+  struct sysinfo si {};
+  if (sysinfo(&si) == 0) {
+    const double unit = static_cast<double>(si.mem_unit) / (1024 * 1024);
+    const int in_use = si.totalram ? static_cast<int>(100 - 100 * si.freeram / si.totalram) : 0;
+    std::snprintf(line, sizeof line,
+                  "%d%% memory in use.\r\n%d MBytes physical memory.\r\n%d MBytes physical memory free.\r\n"
+                  "%d MBytes paging file.\r\n%d MBytes paging file free.\r\n",
+                  in_use, static_cast<int>(si.totalram * unit), static_cast<int>(si.freeram * unit),
+                  static_cast<int>(si.totalswap * unit), static_cast<int>(si.freeswap * unit));
+    lines += line;
+  }
+  return lines;
+}
+
+// The mapped files of the process, one entry per file, from /proc/self/maps.
+std::string module_lines() {
+  std::ifstream maps("/proc/self/maps");
+  std::string lines, entry, last;
+  int number = 0;
+  while (std::getline(maps, entry)) {
+    const std::size_t slash = entry.find('/');
+    if (slash == std::string::npos) continue;
+    const std::string path = entry.substr(slash);
+    if (path == last) continue;
+    last = path;
+    unsigned long long start = 0, end = 0;
+    std::sscanf(entry.c_str(), "%llx-%llx", &start, &end);
+    char line[5000];
+    std::snprintf(line, sizeof line, "Module %d\r\n%s\r\nImage Base: 0x%016llx  Image Size: 0x%08llx\r\n\r\n", ++number,
+                  path.c_str(), start, end - start);
+    if (lines.size() + std::strlen(line) + 1 >= sizeof g_module_lines) break;
+    lines += line;
+  }
+  return lines;
+}
+
+}  // namespace
+
+void install_crash_handler(const std::string& program_name, const std::string& folder) {
+  const std::string exe = executable_path();
+  std::string directory = folder;
+  if (directory.empty()) {
+    const std::size_t slash = exe.rfind('/');
+    directory = slash == std::string::npos ? "." : exe.substr(0, slash);
+  }
+  g_report_path_text = directory + "/" + kReportName;
+  copy_text(g_report_path, sizeof g_report_path, g_report_path_text);
+  copy_text(g_program, sizeof g_program, program_name);
+  copy_text(g_module_name, sizeof g_module_name, exe.empty() ? program_name : exe);
+  copy_text(g_system_lines, sizeof g_system_lines, system_lines(program_name));
+  copy_text(g_module_lines, sizeof g_module_lines, module_lines());
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  g_utc_offset = local.tm_gmtoff;
+
+  stack_t alt{};
+  alt.ss_sp = g_alt_stack;
+  alt.ss_size = sizeof g_alt_stack;
+  sigaltstack(&alt, nullptr);
+  struct sigaction action {};
+  action.sa_sigaction = on_fatal_signal;
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  sigemptyset(&action.sa_mask);
+  for (int sig : kSignals) sigaction(sig, &action, nullptr);
+}
+
+std::string crash_report_path() { return g_report_path_text; }
+
+// Not instrumented: the sanitizers would report the store themselves instead
+// of letting the fault reach the handler.
+__attribute__((no_sanitize("address", "undefined"))) void fault_for_test() {
+  volatile int* volatile nowhere = nullptr;
+  *nowhere = 1;
+  std::abort();
+}
+
+}  // namespace mq::platform

@@ -1,0 +1,24 @@
+#pragma once
+// The crash report: on a fatal signal (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+// SIGABRT) a report is written to "ERRORLOG.TXT" next to the executable,
+// then the signal's default action runs (a core dump, when allowed).
+//
+// The handler may only use async-signal-safe calls, so everything that needs
+// allocation or formatting (paths, user, system, processor, memory, the
+// loaded modules) is gathered when the handler is installed; the handler
+// formats into a static buffer and writes it with write(2). It runs on an
+// alternate stack, so a stack overflow is reported too.
+#include <string>
+
+namespace mq::platform {
+
+// `folder` overrides the executable's folder (tests); empty: next to it.
+void install_crash_handler(const std::string& program_name, const std::string& folder = "");
+
+// The report's path as installed (empty before installation).
+std::string crash_report_path();
+
+// Writes to address 0: the deliberate fault the tests crash the program with.
+[[noreturn]] void fault_for_test();
+
+}  // namespace mq::platform

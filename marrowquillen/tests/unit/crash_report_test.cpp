@@ -1,0 +1,60 @@
+// The crash report: a deliberate fault and a fatal signal each leave the
+// report, and the process still ends by the signal.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/crash_report.h"
+
+namespace mq::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_text(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct Case {
+  const char* what;
+  int sig;
+  const char* name;
+  void (*crash)();
+};
+
+TEST(CrashReportDeathTest, FaultsLeaveTheReportAndEndBySignal) {
+  const fs::path folder = fs::temp_directory_path() / ("mq_crash_" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  const Case cases[] = {
+      {"write to address 0", SIGSEGV, "caused an Access Violation (0x0000000b)", [] { fault_for_test(); }},
+      {"abort", SIGABRT, "caused an Abnormal Termination (0x00000006)", [] { raise(SIGABRT); }},
+  };
+  for (const Case& c : cases) {
+    fs::remove(folder / "ERRORLOG.TXT");
+    EXPECT_EXIT(
+        {
+          install_crash_handler("Marrowquillen", folder.string());
+          c.crash();
+        },
+        ::testing::KilledBySignal(c.sig), "")
+        << c.what;
+    const std::string report = read_text(folder / "ERRORLOG.TXT");
+    EXPECT_EQ(report.rfind(std::string("Marrowquillen ") + c.name, 0), 0u) << c.what << "\n" << report;
+    for (const char* part : {"Exception handler called in Default.\r\n", "Error occurred at ", ", run by ",
+                             "Bytes at CS:EIP:\r\n", "Context:\r\n", "\r\n\r\nStack:\r\n0x", "Module 1\r\n",
+                             "core dump", "\r\n===== [end of ERRORLOG.TXT] =====\r\n"})
+      EXPECT_NE(report.find(part), std::string::npos) << c.what << ": " << part;
+  }
+  fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace mq::platform
