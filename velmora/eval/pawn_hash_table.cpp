@@ -6,10 +6,6 @@ namespace velmora {
 
 PawnHashTable::PawnHashTable() : entries_(std::make_unique<PawnHashEntry[]>(kEntries)) {}
 
-void PawnHashTable::clear() {
-  for (int i = 0; i < kEntries; ++i) entries_[i] = PawnHashEntry{};
-}
-
 uint8_t pawn_entry_variant(int lockedPawnSide) {
   return static_cast<uint8_t>(lockedPawnSide == kNoLockedPawnSide ? 1 : 2 + lockedPawnSide);
 }

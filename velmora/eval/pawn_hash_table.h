@@ -13,12 +13,10 @@ class PawnHashTable {
  public:
   static constexpr int kEntries = 65536;
 
+  // Every slot starts empty: shelters "not computed", nothing matches any key.
   PawnHashTable();
   PawnHashTable(const PawnHashTable&) = delete;
   PawnHashTable& operator=(const PawnHashTable&) = delete;
-
-  // Empties every slot: shelters "not computed", nothing matches any key.
-  void clear();
 
   // The slot for `key`: an entry matches when it holds the same key made
   // under the same variant (never 0, see PawnHashEntry::variant).

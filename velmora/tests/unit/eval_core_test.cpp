@@ -2,6 +2,7 @@
 // its lazy exit and the mirror symmetry of its terms.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "eval/evaluation.h"
@@ -182,6 +183,25 @@ TEST(Evaluation, PawnHashProbesAreCounted) {
   pos.evaluate();
   EXPECT_EQ(pos.statistics().pawn_hash_probes, 2);
   EXPECT_LE(pos.statistics().pawn_hash_misses, 2);
+}
+
+// Every term treats the colours alike once the root side is mirrored too: a
+// hundred and twenty-six varied positions score exactly opposite.
+TEST(Evaluation, PerftSuiteScoresOppositeWhenMirrored) {
+  std::ifstream suite(std::string(VELMORA_TEST_DATA) + "/perftsuite-126.epd");
+  ASSERT_TRUE(suite) << "perft suite missing";
+  int positions = 0;
+  for (std::string line; std::getline(suite, line);) {
+    const std::string fen = line.substr(0, line.find(';'));
+    if (fen.find_first_not_of(' ') == std::string::npos) continue;
+    ++positions;
+    for (int root : {kWhite, kBlack}) {
+      EvalPosition pos(fen, root);
+      EvalPosition mirror(mirrored_fen(fen), 1 - root);
+      EXPECT_EQ(mirror.evaluate(), -pos.evaluate()) << fen << " root " << root;
+    }
+  }
+  EXPECT_GT(positions, 100);
 }
 
 TEST(Evaluation, PhaseText) {
