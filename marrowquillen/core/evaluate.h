@@ -1,13 +1,27 @@
 #pragma once
 // The static evaluation.
+#include <atomic>
+
 #include "core/board.h"
 
 namespace mq {
 
 constexpr int kFullWindow = 32000;
 
-// Score from the side to move's view.
-int evaluate(const Board& b, int alpha, int beta, int ply, int trace_level);
+// The NumBeers option: at 10 the evaluation is material only.
+extern std::atomic<int> g_num_beers;
+
+// The two king-area values (each side's own view) that the search uses.
+struct EvalInfo {
+  int king_value[2] = {0, 0};
+};
+
+// Score from the side to move's view. `trace_level` is accepted for the
+// "eval" command and prints nothing.
+int evaluate(const Board& b, int alpha, int beta, int ply, int trace_level, EvalInfo* info = nullptr);
 inline int evaluate_full(const Board& b) { return evaluate(b, -kFullWindow, kFullWindow, 0, 0); }
+
+// King safety of a side, from its own view (shelter and attacks on the zone).
+int king_safety(const Board& b, int side);
 
 }  // namespace mq

@@ -3,10 +3,14 @@
 #include <cstdio>
 #include <new>
 
+#include "core/table_size.h"
+
 #include "core/make_move.h"
 #include "core/move_gen.h"
 
 namespace mq {
+
+TranspositionTable g_trans_table;
 
 namespace {
 constexpr int kMateScore = 29904;
@@ -49,8 +53,7 @@ bool TranspositionTable::allocate(int megabytes, bool silent, std::string& messa
     if (!silent) message = "Tranposition table disabled";
     return false;
   }
-  std::uint64_t buckets = 1;
-  while (buckets * 2 <= std::uint64_t(megabytes) * 16384) buckets *= 2;
+  const std::uint64_t buckets = power_of_two_floor(std::uint64_t(megabytes) * 16384);
   char line[160];
   std::snprintf(line, sizeof line, "Allocating %d MB for Tranposition Table (%ld Table Entries) ...",
                 static_cast<int>(buckets * sizeof(TtBucket) >> 20), static_cast<long>(buckets));

@@ -63,6 +63,8 @@ class TranspositionTable {
   std::atomic<std::uint64_t> used_{0};
 };
 
+extern TranspositionTable g_trans_table;
+
 // Whether the board allows `m` (as the generators would make it), the own
 // king's safety aside.
 bool move_fits(const Board& b, BitMove m);

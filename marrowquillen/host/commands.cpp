@@ -6,11 +6,14 @@
 #include <string_view>
 
 #include "core/board_dump.h"
+#include "core/eval_hash.h"
 #include "core/evaluate.h"
 #include "core/make_move.h"
 #include "core/move_gen.h"
 #include "core/notation.h"
+#include "core/pawn_eval.h"
 #include "core/perft.h"
+#include "core/trans_table.h"
 #include "host/host.h"
 #include "host/trace.h"
 #include "platform/clock.h"
@@ -72,6 +75,17 @@ bool load_fen(Host& h, const std::string& fen) {
   return true;
 }
 
+// The hash tables go with the game; they are allocated again when needed.
+void release_tables() {
+  g_trans_table.release();
+  g_pawn_hash.release();
+  g_eval_hash.release();
+}
+
+void print_message(const std::string& message) {
+  if (!message.empty()) print_line("%s", message.c_str());
+}
+
 void new_game_keys(Host& h) {
   h.game_keys.assign(1, repetition_key(h.board));
 }
@@ -118,6 +132,7 @@ void cmd_position(Host& h, const Words& w) {
 
 void cmd_loadfen(Host& h, const Words& w) {
   if (!load_fen(h, join(w, 1))) return;
+  release_tables();
   h.positions_played = 0;
   new_game_keys(h);
   print_board(h);
@@ -133,6 +148,7 @@ void cmd_load(Host& h, const Words& w) {
     return;
   }
   if (!load_fen(h, fen)) return;
+  release_tables();
   h.positions_played = 0;
   new_game_keys(h);
   print_board(h);
@@ -163,16 +179,16 @@ void cmd_setoption(Host& h, const Words& w) {
   switch (id) {
     case kTraceLevel: g_trace_level = value; break;
     case kChess960: g_chess960 = value != 0; break;
+    case kNumBeers: g_num_beers = value; break;
     case kTimeBuffer: h.time.time_buffer = value; break;
-    case kNumBeers:
-      if (value == 9) h.time.max_depth = 8;
-      if (value == 10) h.time.max_depth = 6;
-      break;
     default: break;
   }
+  // Strength reduction: the two top levels also cap the depth until the next "go".
+  if (id == kNumBeers && value >= 9) h.time.max_depth = value == 9 ? 8 : 6;
 }
 
 void cmd_ucinewgame(Host& h, const Words&) {
+  release_tables();
   h.board = start_position();
   h.full_move = 1;
   h.positions_played = 0;
@@ -253,6 +269,15 @@ void cmd_result(Host& h, const Words& w) {
   h.own_colour = -1;
 }
 
+void cmd_eval(Host& h, const Words& w) {
+  if (!g_pawn_hash.enabled() && h.options[kPawnHash] > 0) {
+    std::string message;
+    g_pawn_hash.allocate(h.options[kPawnHash], false, message);
+    print_message(message);
+  }
+  evaluate(h.board, -kFullWindow, kFullWindow, 0, number_or(w, 1, 0));
+}
+
 struct Command {
   const char* word;
   void (*run)(Host&, const Words&);
@@ -268,7 +293,7 @@ const Command kCommands[] = {
     {"print", [](Host& h, const Words&) { print_board(h); }},
     {"ucinewgame", cmd_ucinewgame},
     {"setoption", cmd_setoption},
-    {"eval", [](Host& h, const Words& w) { evaluate(h.board, -kFullWindow, kFullWindow, 0, number_or(w, 1, 0)); }},
+    {"eval", cmd_eval},
     {"load", cmd_load},
     {"loadfen", cmd_loadfen},
     {"st", cmd_st},

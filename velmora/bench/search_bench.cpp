@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "host/settings.h"
 #include "platform/clock.h"
 #include "position/movegen.h"
 #include "search/quiet_search_host.h"
 #include "search/root_searcher.h"
+#include "search/search_settings.h"
 
 namespace {
 

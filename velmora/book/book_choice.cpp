@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "book/book_weight.h"
-#include "host/game_record.h"
+#include "book/played_game.h"
 
 namespace velmora {
 namespace {
@@ -58,7 +58,7 @@ Move book_move(const EpdRecord& position, int ply, bool& hadCandidates, const Bo
   return kept[draw % kept.size()];
 }
 
-bool book_applicable(const GameRecord& game) {
+bool book_applicable(const PlayedGame& game) {
   const int plies = game.PlyCount();
   return plies <= 2 || game.history()[plies - 2].kind != kSearchedMove;
 }

@@ -8,7 +8,7 @@
 
 namespace velmora {
 
-class GameRecord;
+class PlayedGame;
 
 // A pseudo-random integer; empty means std::rand, which the engine seeds from
 // the clock at start-up.
@@ -25,6 +25,6 @@ Move book_move(const EpdRecord& position, int ply, bool& hadCandidates, const Bo
 // Whether to ask the book at all: at most two half-moves played, or the
 // engine's previous move did not come from a search in a position the book
 // did not know. Once out of the book, the game stays out.
-bool book_applicable(const GameRecord& game);
+bool book_applicable(const PlayedGame& game);
 
 }  // namespace velmora

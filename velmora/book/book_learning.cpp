@@ -9,7 +9,7 @@
 #include "book/book_file.h"
 #include "book/book_record.h"
 #include "book/book_writer.h"
-#include "host/game_record.h"
+#include "book/played_game.h"
 
 namespace velmora {
 namespace {
@@ -43,7 +43,7 @@ uint16_t result_flags(BookOutcome outcome, int engineSide) {
 
 // The records after this game, in the order the engine's moves reached them.
 // A position reached twice counts twice.
-std::vector<BookRecord> learned_records(const GameRecord& game, const BookFile& book, BookOutcome outcome,
+std::vector<BookRecord> learned_records(const PlayedGame& game, const BookFile& book, BookOutcome outcome,
                                         int engineSide, int& changes) {
   std::map<uint64_t, BookRecord> updated;
   const auto& history = game.history();
@@ -69,17 +69,17 @@ std::vector<BookRecord> learned_records(const GameRecord& game, const BookFile& 
 
 }  // namespace
 
-int engine_colour(const GameRecord& game) {
-  if (game.engine_side != GameRecord::kNoSide) return game.engine_side;
-  if (names_engine(game.white_name)) return kWhite;
-  if (names_engine(game.black_name)) return kBlack;
-  return GameRecord::kNoSide;
+int engine_colour(const PlayedGame& game) {
+  if (game.EngineSide() != PlayedGame::kNoSide) return game.EngineSide();
+  if (names_engine(game.WhiteName())) return kWhite;
+  if (names_engine(game.BlackName())) return kBlack;
+  return PlayedGame::kNoSide;
 }
 
-void book_learn(const GameRecord& game, const MessageOut& out, const std::string& path) {
-  const std::optional<BookOutcome> outcome = outcome_of(game.tags.result);
+void book_learn(const PlayedGame& game, const MessageOut& out, const std::string& path) {
+  const std::optional<BookOutcome> outcome = outcome_of(game.Result());
   const int engineSide = engine_colour(game);
-  if (!outcome || engineSide == GameRecord::kNoSide) return;
+  if (!outcome || engineSide == PlayedGame::kNoSide) return;
   int changes = 0;
   if (const std::optional<BookFile> book = BookFile::Open(path)) {
     const std::vector<BookRecord> records = learned_records(game, *book, *outcome, engineSide, changes);
@@ -96,7 +96,7 @@ void book_learn(const GameRecord& game, const MessageOut& out, const std::string
   emit(out, text);
 }
 
-void learn_from_result(const GameRecord& game, bool bookLearning, const MessageOut& out, const std::string& path) {
+void learn_from_result(const PlayedGame& game, bool bookLearning, const MessageOut& out, const std::string& path) {
   if (bookLearning && game.PlyCount() >= kMinimumLearnedPlies) book_learn(game, out, path);
 }
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <optional>
 
-#include "host/text_util.h"
 #include "position/notation.h"
+#include "search/search_text.h"
 
 namespace velmora {
 namespace {

@@ -10,13 +10,13 @@ constexpr int kDecisiveScore = 500;
 constexpr int kLevelScore = 20;
 
 // The score of entry `back` plies before the last one.
-int score_back(const GameRecord& game, int back) { return game.history()[game.PlyCount() - 1 - back].score; }
+int score_back(const PlayedGame& game, int back) { return game.history()[game.PlyCount() - 1 - back].score; }
 
-bool both_scored(const GameRecord& game) {
+bool both_scored(const PlayedGame& game) {
   return score_back(game, 0) != kNoScore && score_back(game, 2) != kNoScore;
 }
 
-int occurrences_of_current(const GameRecord& game) {
+int occurrences_of_current(const PlayedGame& game) {
   const uint64_t key = game.current().position.key;
   int count = 1;
   for (const HistoryEntry& entry : game.history()) count += entry.key_before == key;
@@ -39,27 +39,27 @@ GameResult verdict_for_white_mover(int score) {
 
 }  // namespace
 
-bool is_gaffe(const GameRecord& game) {
+bool is_gaffe(const PlayedGame& game) {
   if (game.PlyCount() <= 3 || !both_scored(game)) return false;
   const int now = score_back(game, 0);
   const int before = score_back(game, 2);
   return now <= 200 && before >= -100 && before - now >= 40;
 }
 
-bool is_opponent_gaffe(const GameRecord& game) {
+bool is_opponent_gaffe(const PlayedGame& game) {
   if (game.PlyCount() <= 3 || !both_scored(game)) return false;
   const int now = score_back(game, 0);
   const int before = score_back(game, 2);
   return before <= -50 && now > 0 && now - before >= 200;
 }
 
-bool left_book_badly(const GameRecord& game) {
+bool left_book_badly(const PlayedGame& game) {
   if (game.PlyCount() <= 2 || game.history()[game.PlyCount() - 3].kind != kBookMove) return false;
   const int now = score_back(game, 0);
   return std::abs(now) < 31999 && now < -35;
 }
 
-GameResult infer_result(const GameRecord& game) {
+GameResult infer_result(const PlayedGame& game) {
   if (game.PlyCount() < kMinimumInferredPlies) return GameResult::kUnknown;
   if (occurrences_of_current(game) >= 3 || game.FiftyCounter() >= 100) return GameResult::kDraw;
   int back = 0;

@@ -2,8 +2,8 @@
 
 #include "book/epd_lines.h"
 #include "book/game_judgement.h"
-#include "host/text_util.h"
 #include "position/notation.h"
+#include "search/search_text.h"
 #include "tools/epd_writer.h"
 
 namespace velmora {
@@ -12,7 +12,7 @@ namespace {
 constexpr int kExplainedGamePlies = 10;
 
 // The engine's previous move, the reply that refuted it, and how the score moved.
-void explain_lesson(const GameRecord& game, const MessageOut& out) {
+void explain_lesson(const PlayedGame& game, const MessageOut& out) {
   const int plies = game.PlyCount();
   if (plies < kExplainedGamePlies) return;
   const HistoryEntry& blunder = game.history()[plies - 3];
@@ -28,7 +28,7 @@ void explain_lesson(const GameRecord& game, const MessageOut& out) {
 }
 
 // The position the engine's last book move reached, scored from its side to move.
-EpdRecord book_exit_record(const GameRecord& game, const SearchOutcome& search) {
+EpdRecord book_exit_record(const PlayedGame& game, const SearchOutcome& search) {
   EpdRecord record = game.PositionAt(game.PlyCount() - 2);
   record.acs = search.seconds;
   record.acd = search.depth;
@@ -43,14 +43,14 @@ bool known_to_tablebases(const EpdRecord& record, const LearningContext& context
 
 }  // namespace
 
-bool learn_position(const EpdRecord& record, const GameRecord* game, const LearningContext& context) {
+bool learn_position(const EpdRecord& record, const PlayedGame* game, const LearningContext& context) {
   const bool written = append_epd_line(context.learn_file, write_epd(record), context.out);
   if (game != nullptr) explain_lesson(*game, context.out);
   if (const auto entry = learned_entry(record)) context.learned->Add(*entry);
   return written;
 }
 
-EpdRecord root_record(const GameRecord& game, const SearchOutcome& search) {
+EpdRecord root_record(const PlayedGame& game, const SearchOutcome& search) {
   EpdRecord record = game.PositionAt(game.PlyCount() - 1);
   record.acd = search.depth;
   record.acs = search.seconds;
@@ -60,7 +60,7 @@ EpdRecord root_record(const GameRecord& game, const SearchOutcome& search) {
   return record;
 }
 
-AfterMoveLearning after_engine_move(const GameRecord& game, const SearchOutcome& search,
+AfterMoveLearning after_engine_move(const PlayedGame& game, const SearchOutcome& search,
                                     const LearningSwitches& switches, const LearningContext& context) {
   AfterMoveLearning done;
   if (game.PlyCount() == 0) return done;

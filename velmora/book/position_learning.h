@@ -9,7 +9,7 @@
 
 #include "book/book_messages.h"
 #include "book/learned_store.h"
-#include "host/game_record.h"
+#include "book/played_game.h"
 
 namespace velmora {
 
@@ -42,10 +42,10 @@ struct LearningSwitches {
 // makes one) to the store. With a game of more than 9 half-moves whose
 // engine move three entries back has a score, a ">" line explains the lesson.
 // False when the line could not be written (the entry is still kept).
-bool learn_position(const EpdRecord& record, const GameRecord* game, const LearningContext& context);
+bool learn_position(const EpdRecord& record, const PlayedGame* game, const LearningContext& context);
 
 // The searched position with the search's results, as the learning file keeps it.
-EpdRecord root_record(const GameRecord& game, const SearchOutcome& search);
+EpdRecord root_record(const PlayedGame& game, const SearchOutcome& search);
 
 struct AfterMoveLearning {
   bool gaffe = false;
@@ -55,7 +55,7 @@ struct AfterMoveLearning {
 // Runs after the engine's searched move has been added to the game (with its
 // score): blunder learning, then book-exit learning, each with its message.
 // The draw offer on an opponent's gaffe is the caller's (is_opponent_gaffe).
-AfterMoveLearning after_engine_move(const GameRecord& game, const SearchOutcome& search,
+AfterMoveLearning after_engine_move(const PlayedGame& game, const SearchOutcome& search,
                                     const LearningSwitches& switches, const LearningContext& context);
 
 }  // namespace velmora

@@ -1,5 +1,6 @@
 // The command executor: carries out the commands that change the game.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 
@@ -177,6 +178,11 @@ std::string Engine::MoveText(Move move, const EpdRecord& before) const {
 void Engine::AnnounceMove(const HistoryEntry& entry) {
   const EpdRecord before = game_.PositionAt(game_.PlyCount() - 1);
   const std::string move = MoveText(entry.move, before);
+  // Protocol-2 clients read only "move ..."; the numbered form is for a person.
+  if (protocol_mode_ == kXboardMode || protocol_mode_ == kFritzMode) {
+    console_.PrintText("move " + move + "\n");
+    return;
+  }
   if (protocol_mode_ != kUciMode) {
     console_.Print("%d. ... %s\n", (game_.PlyCount() + 1) / 2, move.c_str());
     return;
@@ -221,10 +227,13 @@ void Engine::PrintHelp() {
       "test epd_filename s1 [s2]: process the file 'epd_filename' (s1: number of seconds/position)\n");
 }
 
+// The increment may have a fraction ("level 0 0:06 0.1"); clients send one.
 bool Engine::SetLevel(const std::string& line) {
-  int moves = 0, minutes = 0, seconds = 0, increment = 0;
+  int moves = 0, minutes = 0, seconds = 0;
+  double increment = 0;
   char tail = 0;
-  if (std::sscanf(line.c_str(), "level %d %d:%d %d%c", &moves, &minutes, &seconds, &increment, &tail) >= 4) {
+  if (std::sscanf(line.c_str(), "level %d %d:%d %lf%c", &moves, &minutes, &seconds, &increment, &tail) >= 4) {
+    if (!std::isfinite(increment)) return false;
     const long long base = static_cast<long long>(minutes) * 60 + seconds;
     level_moves_ = moves;
     level_base_ = clamp_to_int(base);
@@ -232,7 +241,8 @@ bool Engine::SetLevel(const std::string& line) {
     own_clock_ = clamp_to_int(base * 100);
     return true;
   }
-  if (std::sscanf(line.c_str(), "level %d %d %d", &moves, &minutes, &increment) == 3) {
+  if (std::sscanf(line.c_str(), "level %d %d %lf", &moves, &minutes, &increment) == 3) {
+    if (!std::isfinite(increment)) return false;
     level_moves_ = moves;
     level_base_ = minutes;
     level_increment_ = increment;

@@ -150,7 +150,7 @@ class Engine : public SearchHost {
   bool waiting_for_command_ = false;
   int level_moves_ = 0;
   int level_base_ = 0;
-  int level_increment_ = 0;
+  double level_increment_ = 0;  // seconds
   bool analyze_mode_ = false;
   bool uci_debug_ = false;
   bool book_on_ = true;

@@ -144,6 +144,9 @@ void Engine::AfterOwnMove() {
 // when there was nothing to ponder on.
 bool Engine::PonderSearch() {
   if (!settings_.switches.pondering || !ponder_on_ || protocol_mode_ == kUciMode) return false;
+  // In force mode the client moves both sides: a ponder search there would
+  // burn its clock and, were the predicted move entered, answer it.
+  if (idle_) return false;
   const Move predicted = PredictedMove();
   if (predicted == kEmptyMove || !is_legal_move(game_.current(), predicted)) return false;
 

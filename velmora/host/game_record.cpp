@@ -95,6 +95,10 @@ bool GameRecord::IsThreefoldRepetition() const {
   return false;
 }
 
+void GameRecord::AppendKeysBeforeMoves(std::vector<uint64_t>& keys) const {
+  for (const HistoryEntry& entry : history_) keys.push_back(entry.key_before);
+}
+
 bool GameRecord::UsesChess960Notation(bool chess960Option) const {
   const CastlingRights& c = start_.castling;
   return chess960Option || c.king_file != 4 || c.king_side_file != 7 || c.queen_side_file != 0;

@@ -5,35 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "book/played_game.h"
 #include "position/move.h"
 #include "position/position.h"
+#include "search/search_game.h"
 
 namespace velmora {
-
-enum MoveKind : int {
-  kBookMove = 0,         // book move played by the engine
-  kOpponentMove = 1,     // received from the opponent, or a confirmed ponder move
-  kPonderMove = 2,       // predicted reply made to ponder on
-  kSearchedMove = 3,     // found by a search
-  kSearchedOffBook = 4,  // found by a search where the book had candidates but none qualified
-};
-
-
-struct HistoryEntry {
-  Move move = kEmptyMove;
-  int kind = kOpponentMove;
-  int score = kNoScore;  // from the view of the side that moved
-  int bound = 0;
-  int reserved = 0;
-  double start_time = 0;  // seconds of the millisecond clock
-  double end_time = 0;
-  int iterations = 0;
-  uint64_t key_before = 0;
-  uint64_t key_after = 0;
-  std::vector<Move> principal_variation;  // entry 1 is the predicted reply
-};
-
-enum class GameResult { kUnknown, kWhiteWins, kBlackWins, kDraw };
 
 struct GameTags {
   std::string event = "?";
@@ -45,7 +22,8 @@ struct GameTags {
   int opponent_rating = 0;
 };
 
-class GameRecord {
+// The record serves the search and the book through the views they declare.
+class GameRecord : public PlayedGame, public SearchGame {
  public:
   GameRecord();
 
@@ -60,19 +38,19 @@ class GameRecord {
   // Removes the last entry and unplays its move; false when there is none.
   bool TakeBack();
 
-  int SideToMove() const;
+  int SideToMove() const override;
   int PlyCount() const { return static_cast<int>(history_.size()); }
   // The position before ply `ply` (0 = the start), or the current one for -1.
-  EpdRecord PositionAt(int ply) const;
-  const EpdRecord& current() const { return current_; }
-  const EpdRecord& start() const { return start_; }
+  EpdRecord PositionAt(int ply) const override;
+  const EpdRecord& current() const override { return current_; }
+  const EpdRecord& start() const override { return start_; }
 
   std::vector<HistoryEntry>& history() { return history_; }
-  const std::vector<HistoryEntry>& history() const { return history_; }
+  const std::vector<HistoryEntry>& history() const override { return history_; }
   HistoryEntry* last_entry() { return history_.empty() ? nullptr : &history_.back(); }
 
   // Half-moves since the last capture or pawn move, counted from the start position.
-  int FiftyCounter() const;
+  int FiftyCounter() const override;
   // The current position has occurred twice before with the same side to move
   // since the last capture or pawn move.
   bool IsThreefoldRepetition() const;
@@ -83,12 +61,23 @@ class GameRecord {
 
   // The side the engine plays (kWhite, kBlack) or kNoSide. It is kept apart
   // from the player names: in self-play both names may carry the engine's.
-  static constexpr int kNoSide = -1;
   int engine_side = kNoSide;
   std::string white_name;
   std::string black_name;
   int ponder_count = 0;
   GameTags tags;
+
+  // The book's view.
+  int EngineSide() const override { return engine_side; }
+  const std::string& WhiteName() const override { return white_name; }
+  const std::string& BlackName() const override { return black_name; }
+  GameResult Result() const override { return tags.result; }
+
+  // The search's view.
+  void AppendKeysBeforeMoves(std::vector<uint64_t>& keys) const override;
+  Move LastMove() const override { return history_.empty() ? kEmptyMove : history_.back().move; }
+  bool LastMoveIsPredicted() const override { return !history_.empty() && history_.back().kind == kPonderMove; }
+  EpdRecord PositionBeforeLastMove() const override { return PositionAt(PlyCount() - 1); }
 
  private:
   EpdRecord start_;

@@ -6,6 +6,7 @@
 #include "host/command_code.h"
 #include "host/engine.h"
 #include "host/statistics_text.h"
+#include "host/text_util.h"
 #include "host/time_budget.h"
 #include "platform/clock.h"
 #include "platform/console_io.h"
@@ -19,10 +20,11 @@ std::string Engine::StatisticsText(const SearchStatistics& statistics, double se
   around.seconds = seconds;
   around.table_filled = table_.fill_count();
   around.table_entries = table_.entry_count();
-  if (const GameRecord* game = searcher_.game()) {
+  // The searcher's game, when it has one, is always the engine's own.
+  if (searcher_.game()) {
     around.has_game = true;
-    around.ponder_hits = PonderHits(*game);
-    around.ponder_count = game->ponder_count;
+    around.ponder_hits = PonderHits(game_);
+    around.ponder_count = game_.ponder_count;
   }
   return StatisticsBlock(statistics, around);
 }
@@ -56,12 +58,12 @@ void Engine::PrintStatusLine(int rootFifty, int rootPhase, int hashAge, int thre
   if (total > 0 && remaining > 0) share = remaining >= total ? 1 : (total - remaining) / total;
   char text[512];
   int length = std::snprintf(text, sizeof text,
-                             ">50Move in %d half-moves,SIZE_HT:%d,phase:%s,noise:%d,Playing:%s,GUI:%s,Level:%d %d %d,"
+                             ">50Move in %d half-moves,SIZE_HT:%d,phase:%s,noise:%d,Playing:%s,GUI:%s,Level:%d %d %s,"
                              "TimeConsumed:%.1lf%%,Hash Age:%d,",
                              100 - rootFifty, table_.size_mb(), phase_text(rootPhase).c_str(), settings_.search.noise,
                              human ? "HUMAN" : "COMPUTER",
                              protocol_mode_ >= 0 && protocol_mode_ <= 3 ? kGuiNames[protocol_mode_] : "?",
-                             level_moves_, level_base_, level_increment_, share * 100, hashAge);
+                             level_moves_, level_base_, trimmed_number(level_increment_).c_str(), share * 100, hashAge);
   if (threads != 1 && length > 0 && length < static_cast<int>(sizeof text)) {
     std::snprintf(text + length, sizeof text - length, "Threads:%d,", threads);
   }

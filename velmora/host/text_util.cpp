@@ -36,23 +36,6 @@ std::string trimmed_number(double value) {
 
 namespace velmora {
 
-std::string eval_text(int score) {
-  char text[32];
-  if (score >= 31000 && score <= 32000) {
-    std::snprintf(text, sizeof text, "Mat%02d", (32002 - score) / 2);
-    return text;
-  }
-  if (score >= -32000 && score <= -31000) {
-    std::snprintf(text, sizeof text, "-Mat%02d", (score + 32001) / 2);
-    return text;
-  }
-  std::snprintf(text, sizeof text, "%.5lf", score / 100.0);
-  std::string result = text;
-  while (result.back() == '0') result.pop_back();
-  if (result.back() == '.') result += '0';
-  return result;
-}
-
 std::vector<std::string> split_blanks(const std::string& line) {
   std::vector<std::string> tokens;
   std::size_t i = 0;

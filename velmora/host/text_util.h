@@ -14,14 +14,6 @@ std::string join_tokens(const std::vector<std::string>& tokens, std::size_t firs
 // "%lf" with the trailing zeros and a trailing decimal point removed: 12.5, 30.
 std::string trimmed_number(double value);
 
-}  // namespace velmora
-
-namespace velmora {
-
-// A score as the diagram mode and the whisper line write it: pawns with up to
-// five decimals ("1.0", "0.25"), or "Mat03" / "-Mat02" for mates.
-std::string eval_text(int score);
-
 // Splits at white space; empty tokens are dropped.
 std::vector<std::string> split_blanks(const std::string& line);
 

@@ -21,7 +21,7 @@ using MessageOut = std::function<void(const std::string&)>;
 struct ClockState {
   int own_clock_cs = -1;       // centiseconds, -1 = unknown
   int level_moves = 0;         // moves per period, 0 or less = none
-  int level_increment_s = 0;   // seconds
+  double level_increment_s = 0;  // seconds
   bool analyze_mode = false;
 };
 

@@ -1,7 +1,6 @@
 // Iterative deepening of one thread context and the search of the root moves.
 #include <algorithm>
 
-#include "host/game_record.h"
 #include "platform/clock.h"
 #include "position/make_move.h"
 #include "position/movegen.h"
@@ -84,8 +83,8 @@ Move RootSearcher::IterativeDeepening(ThreadContext& context, bool print) {
 
   // Only the main thread looks at the game and the host; workers just end.
   if (!print) return best;
-  if (ponder_search_ && host_->LastCommand() == 0 && game_ && !game_->history().empty() &&
-      game_->history().back().move == host_->PendingMove()) {
+  if (ponder_search_ && host_->LastCommand() == 0 && game_ && game_->LastMove() != kEmptyMove &&
+      game_->LastMove() == host_->PendingMove()) {
     return best;  // the opponent played the predicted move: the game loop takes over at once
   }
   // The workers are still finishing: their counts are read as they stand.

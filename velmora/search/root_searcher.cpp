@@ -6,7 +6,6 @@
 
 #include "book/learned_store.h"
 #include "eval/piece_square_tables.h"
-#include "host/game_record.h"
 #include "platform/clock.h"
 #include "position/make_move.h"
 #include "position/movegen.h"
@@ -36,10 +35,10 @@ RootSearcher::RootSearcher(const EngineSettings& settings, double historyThresho
 }
 
 bool RootSearcher::pondering() const {
-  return game_ && !game_->history().empty() && game_->history().back().kind == kPonderMove;
+  return game_ && game_->LastMoveIsPredicted();
 }
 
-Move RootSearcher::Search(const EpdRecord& root, GameRecord* game, int depthLimit, double budgetSeconds,
+Move RootSearcher::Search(const EpdRecord& root, const SearchGame* game, int depthLimit, double budgetSeconds,
                           bool fixedMoveTime) {
   settings_ = configured_settings_;
   game_ = game;
@@ -92,9 +91,7 @@ Move RootSearcher::Search(const EpdRecord& root, GameRecord* game, int depthLimi
 
 void RootSearcher::PrepareContext(ThreadContext& context) {
   context.game_keys.clear();
-  if (game_) {
-    for (const HistoryEntry& entry : game_->history()) context.game_keys.push_back(entry.key_before);
-  }
+  if (game_) game_->AppendKeysBeforeMoves(context.game_keys);
   context.stop = false;
   context.root_move_index = -1;
   context.statistics.reset();

@@ -8,15 +8,15 @@
 #include <thread>
 #include <vector>
 
-#include "host/settings.h"
+#include "search/search_game.h"
 #include "search/search_host.h"
+#include "search/search_settings.h"
 #include "search/tablebase.h"
 #include "search/thread_context.h"
 #include "search/transposition_table.h"
 
 namespace velmora {
 
-class GameRecord;
 struct LearningStores;
 class PawnHashTable;
 
@@ -42,7 +42,7 @@ class RootSearcher {
   // root has none. `depthLimit` 0 means the maximum depth setting; a budget
   // of 0 seconds means no time limit. `fixedMoveTime` keeps the hard
   // deadline at the soft one.
-  Move Search(const EpdRecord& root, GameRecord* game, int depthLimit, double budgetSeconds,
+  Move Search(const EpdRecord& root, const SearchGame* game, int depthLimit, double budgetSeconds,
               bool fixedMoveTime = false);
 
   // Called by the recursive search at every node.
@@ -83,7 +83,7 @@ class RootSearcher {
   TranspositionTable& table() { return table_; }
   TablebaseAccess& tablebases() { return tablebases_; }
   const EngineSettings& settings() const { return settings_; }
-  GameRecord* game() const { return game_; }
+  const SearchGame* game() const { return game_; }
   SearchHost& host() { return *host_; }
   int thread_count() const { return thread_count_; }
   double soft_deadline() const { return soft_deadline_; }
@@ -131,7 +131,7 @@ class RootSearcher {
   // Read from the settings once at the start of each search.
   int thread_count_ = 1;
 
-  GameRecord* game_ = nullptr;
+  const SearchGame* game_ = nullptr;
   EpdRecord root_;
   int max_depth_ = 35;
   double budget_ = 0;

@@ -30,6 +30,23 @@ std::string uci_score_text(int score) {
   return "cp " + std::to_string(score);
 }
 
+std::string eval_text(int score) {
+  char text[32];
+  if (score >= 31000 && score <= 32000) {
+    std::snprintf(text, sizeof text, "Mat%02d", (32002 - score) / 2);
+    return text;
+  }
+  if (score >= -32000 && score <= -31000) {
+    std::snprintf(text, sizeof text, "-Mat%02d", (score + 32001) / 2);
+    return text;
+  }
+  std::snprintf(text, sizeof text, "%.5lf", score / 100.0);
+  std::string result = text;
+  while (result.back() == '0') result.pop_back();
+  if (result.back() == '.') result += '0';
+  return result;
+}
+
 std::string variation_san(const EpdRecord& root, const Move* moves, int count) {
   std::string text;
   EpdRecord record = root;
@@ -69,18 +86,18 @@ std::string format_thinking_line(const ThinkingLine& line, bool wrap) {
   const std::string score = noScore ? std::string() : score_text(line.score);
   char head[128];
   std::snprintf(head, sizeof head, "%2d%2s %5s  %3.0lf %8lld  ", line.depth, line.marker, score.c_str(),
-                line.elapsed, static_cast<long long>(line.nodes));
+                line.centiseconds ? line.elapsed * 100 : line.elapsed, static_cast<long long>(line.nodes));
   std::string text = head;
   if (!line.predicted.empty()) text += " (" + line.predicted + ") ";
   text += line.san;
   return (wrap ? wrap_console_line(text) : text) + "\n";
 }
 
-std::string format_fail_high_line(int depth, int alphaScore, double elapsed, int64_t nodes,
+std::string format_fail_high_line(int depth, int alphaScore, double elapsed, bool centiseconds, int64_t nodes,
                                   const std::string& predicted, const std::string& sanMove) {
   char head[128];
   std::snprintf(head, sizeof head, "%2d%c%c %5s  %3.0lf %8lld  ", depth, '.', ' ', score_text(alphaScore).c_str(),
-                elapsed, static_cast<long long>(nodes));
+                centiseconds ? elapsed * 100 : elapsed, static_cast<long long>(nodes));
   std::string text = head;
   if (!predicted.empty()) text += " (" + predicted + ") ";
   return text + sanMove + "!\n";

@@ -2,7 +2,6 @@
 // whenever a line waits, and the periodic report.
 #include <cstdio>
 
-#include "host/game_record.h"
 #include "platform/clock.h"
 #include "position/notation.h"
 #include "search/root_searcher.h"

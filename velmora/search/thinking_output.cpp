@@ -1,7 +1,6 @@
 // The thinking lines of the main context.
 #include <cstdio>
 
-#include "host/game_record.h"
 #include "platform/clock.h"
 #include "position/notation.h"
 #include "search/root_searcher.h"
@@ -17,9 +16,8 @@ constexpr int kUciProtocol = 3;
 
 std::string RootSearcher::PredictedMoveText() const {
   if (!pondering()) return {};
-  const HistoryEntry& ponder = game_->history().back();
-  const EpdRecord before = game_->PositionAt(game_->PlyCount() - 1);
-  return move_to_coordinate(ponder.move, before.castling, before.side, host_->CastleStyle());
+  const EpdRecord before = game_->PositionBeforeLastMove();
+  return move_to_coordinate(game_->LastMove(), before.castling, before.side, host_->CastleStyle());
 }
 
 void RootSearcher::PrintStatusLine(ThreadContext& context) {
@@ -54,6 +52,7 @@ void RootSearcher::PrintThinkingLine(ThreadContext& context, const char* marker,
   thinking.marker = marker;
   thinking.score = score;
   thinking.elapsed = elapsed;
+  thinking.centiseconds = host_->Protocol() != kConsoleProtocol;
   thinking.nodes = nodes;
   thinking.predicted = PredictedMoveText();
   thinking.san = variation_san(root_, line.moves, line.count);
@@ -74,8 +73,8 @@ void RootSearcher::PrintFailHighLine(ThreadContext& context, int alpha, Move mov
     host_->Print(text);
     return;
   }
-  host_->Print(format_fail_high_line(context.iteration_count, alpha, elapsed, nodes, PredictedMoveText(),
-                                     move_to_san(move, root_)));
+  host_->Print(format_fail_high_line(context.iteration_count, alpha, elapsed, host_->Protocol() != kConsoleProtocol,
+                                     nodes, PredictedMoveText(), move_to_san(move, root_)));
 }
 
 }  // namespace velmora

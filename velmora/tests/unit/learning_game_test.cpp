@@ -14,6 +14,7 @@
 #include "book/learned_store.h"
 #include "book/position_learning.h"
 #include "book_test_support.h"
+#include "host/game_record.h"
 #include "host/time_budget.h"
 #include "position/notation.h"
 

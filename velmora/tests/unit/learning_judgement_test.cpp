@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "book_test_support.h"
+#include "host/game_record.h"
 
 namespace velmora {
 namespace {

@@ -227,6 +227,21 @@ TEST(Search, ScoreNegationKeepsBoundsAndMovesMatesOnePly) {
   EXPECT_EQ(negate_score(25), -25);
 }
 
+TEST(ThinkingLines, TimeIsInSecondsOnTheConsoleAndInCentisecondsForXboard) {
+  ThinkingLine line;
+  line.depth = 7;
+  line.marker = "->";
+  line.score = 25;
+  line.elapsed = 2.34;
+  line.nodes = 1000;
+  line.san = "e4";
+  EXPECT_EQ(format_thinking_line(line, false), " 7->    25    2     1000  e4\n");
+  line.centiseconds = true;
+  EXPECT_EQ(format_thinking_line(line, false), " 7->    25  234     1000  e4\n");
+  EXPECT_EQ(format_fail_high_line(7, 25, 2.34, false, 1000, "", "e4"), " 7.     25    2     1000  e4!\n");
+  EXPECT_EQ(format_fail_high_line(7, 25, 2.34, true, 1000, "", "e4"), " 7.     25  234     1000  e4!\n");
+}
+
 TEST(Search, NodesPerSecondNeverDividesByZero) {
   EXPECT_EQ(nodes_per_second(5000, 0.0), 5000);
   EXPECT_EQ(nodes_per_second(5000, 0.5), 10000);

@@ -171,6 +171,7 @@ TEST(XboardBudget, LevelMovesClockAndIncrement) {
       {"80 plies start a new period", {30000, 40, 0, false}, 80, 7.5, Summary("300.0", 40, "7.50")},
       {"no level: 30 moves", {30000, 0, 0, false}, 10, 10, Summary("300.0", 30, "10.00")},
       {"increment in seconds", {6000, 0, 2, false}, 0, 4, Summary("60.0", 30, "4.00")},
+      {"a tenth of a second of increment", {600, 0, 0.1, false}, 0, 0.3, Summary("6.0", 30, "0.30")},
       {"unknown clock", {-1, 40, 0, false}, 0, 0.01, Summary("-0.0", 40, "0.01")},
   };
   for (const Case& c : cases) {
