@@ -2,7 +2,9 @@
 // one thread the node count is the search's signature: a change meant to keep
 // the search identical must keep it. With more threads the figure that counts
 // is the time to reach the depth; the set is searched `repetitions` times and
-// the median time is reported with each run's time.
+// the median time is reported with each run's time. The processor time of the
+// main search thread is shown too: on a machine shared with other work it
+// tells the time to depth that the wall clock no longer can.
 //   usage: velmora_search_bench [depth] [threads] [repetitions]
 #include <algorithm>
 #include <cstdio>
@@ -62,12 +64,17 @@ int main(int argc, char** argv) {
   }
 
   std::vector<double> times;
+  std::vector<double> mainThreadTimes;
   for (int run = 0; run < repetitions; ++run) {
     int64_t nodes = 0;
     int64_t pawn_probes = 0;
     int64_t pawn_misses = 0;
     const double start = seconds_now();
+<<<<<<< HEAD
+    const double startCpu = thread_cpu_seconds();
+=======
     const std::clock_t cpu_start = std::clock();
+>>>>>>> main
     // Without a game the table is cleared before each position.
     for (const EpdRecord& root : roots) {
       searcher.Search(root, nullptr, depth, 0);
@@ -76,6 +83,15 @@ int main(int argc, char** argv) {
       pawn_misses += searcher.last_statistics().pawn_hash_misses;
     }
     const double seconds = seconds_now() - start;
+<<<<<<< HEAD
+    const double mainThreadSeconds = thread_cpu_seconds() - startCpu;
+    times.push_back(seconds);
+    mainThreadTimes.push_back(mainThreadSeconds);
+    std::printf("positions %zu, depth %d, threads %d, nodes %lld, time %.2f s, nps %.0f, main thread cpu %.2f s\n",
+                roots.size(), depth, threads, static_cast<long long>(nodes), seconds,
+                seconds > 0 ? nodes / seconds : 0.0, mainThreadSeconds);
+    std::fflush(stdout);
+=======
     // On a shared machine the processor time gives the truer speed (one thread).
     const double cpu_seconds = static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
     times.push_back(seconds);
@@ -84,10 +100,13 @@ int main(int argc, char** argv) {
                 seconds > 0 ? nodes / seconds : 0.0, cpu_seconds, cpu_seconds > 0 ? nodes / cpu_seconds : 0.0);
     std::printf("pawn table: %lld probes, hit rate %.1f%%\n", static_cast<long long>(pawn_probes),
                 pawn_probes > 0 ? 100.0 * (pawn_probes - pawn_misses) / pawn_probes : 0.0);
+>>>>>>> main
   }
   if (repetitions > 1) {
     std::sort(times.begin(), times.end());
-    std::printf("median time %.2f s over %d runs\n", times[times.size() / 2], repetitions);
+    std::sort(mainThreadTimes.begin(), mainThreadTimes.end());
+    std::printf("median time %.2f s, median main thread cpu %.2f s over %d runs\n", times[times.size() / 2],
+                mainThreadTimes[mainThreadTimes.size() / 2], repetitions);
   }
   return 0;
 }

@@ -13,6 +13,10 @@ double seconds_now();
 
 void sleep_ms(int milliseconds);
 
+// Processor time used by the calling thread, in seconds (benchmarks on a
+// shared machine).
+double thread_cpu_seconds();
+
 struct WallTime {
   int year, month, day, hour, minute, second, millisecond;
 };
