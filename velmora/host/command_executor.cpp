@@ -84,8 +84,16 @@ void Engine::ExecuteCommand() {
     case kResetCode:
       HandleReset();
       break;
+    case kFusionCode:
+    case kMakebookCode:
+    case kFiltreCode:
+    case kFiltrebinCode:
+    case kPgnstatCode:
+    case kEvalbookCode:
+      RunBookTool();
+      break;
     default:
-      break;  // the tools and the search-only codes
+      break;  // the other tools and the search-only codes
   }
 }
 
@@ -124,6 +132,7 @@ void Engine::HandleResult() {
     console_.Print("Illegal move (%s)\n", result.c_str());
     return;
   }
+  LogScoreSheet();
   LearnFromResult();
 }
 
@@ -140,7 +149,10 @@ void Engine::HandleReset() {
   // would count the game twice. Only a result found here is new.
   if (game_.tags.result == GameResult::kUnknown) {
     game_.tags.result = infer_result(game_);
+    if (game_.PlyCount() > 0) LogScoreSheet();
     LearnFromResult();
+  } else if (game_.PlyCount() > 0) {
+    LogScoreSheet();
   }
   game_.SetStartPosition(kStartFen);
 }

@@ -9,6 +9,7 @@
 
 #include "book/book_candidates.h"
 #include "book/learned_store.h"
+#include "book/style_book.h"
 #include "host/console.h"
 #include "host/game_record.h"
 #include "host/settings.h"
@@ -102,6 +103,13 @@ class Engine : public SearchHost {
   void PrintHint();
   void PrintCumulativeStatistics() {}
 
+  // The book tools ("makebook", "fusion", "filtre", "filtrebin", "pgnstat",
+  // "evalbook"), the style book and the score sheet of the log.
+  void RunBookTool();
+  void LoadStyleBook();
+  void EvaluateBook(const MessageOut& out);
+  void LogScoreSheet();
+
   // UCI.
   void PrintUciIdentification();
   bool SetUciOption(const std::vector<std::string>& tokens);
@@ -124,6 +132,7 @@ class Engine : public SearchHost {
   Settings ini_;
   StartupSettings settings_;
   bool style_book_loaded_ = false;
+  StyleBook style_book_;
   TablebaseAccess tablebases_;
   TranspositionTable table_;
   Console console_;
