@@ -74,12 +74,20 @@ inline int piece_count(const PlyRecord& r, int side, int type) {
   return (r.counts[colour_index(side)] >> (4 * type)) & 15;
 }
 
-// Keys.
+// Keys: [colour index][type][0x88 square], the side to move, the
+// en-passant files (the entry for "no file" is 0) and castling right sets.
+struct KeyTables {
+  uint64_t piece[2][7][128];
+  uint64_t side;
+  uint64_t en_passant[kNoEnPassant + 1];
+  uint64_t castling[16];
+};
+extern KeyTables g_keys;
 void init_keys();
-uint64_t piece_key(int piece, int square);
-uint64_t side_key();
-uint64_t en_passant_key(int file);
-uint64_t castling_key(int rights);
+inline uint64_t piece_key(int piece, int square) { return g_keys.piece[colour_index(piece)][type_of(piece)][square]; }
+inline uint64_t side_key() { return g_keys.side; }
+inline uint64_t en_passant_key(int file) { return g_keys.en_passant[file]; }
+inline uint64_t castling_key(int rights) { return g_keys.castling[rights]; }
 uint64_t key_after(const PlyRecord& r, Move m);
 
 // A position built by placing its pieces one by one on an empty record, the

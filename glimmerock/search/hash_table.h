@@ -27,7 +27,11 @@ void hash_clear();
 // The slot holding key, or null.
 const HashSlot* hash_probe(uint64_t key);
 // Starts loading the slot of key into the cache.
-void hash_prefetch(uint64_t key);
+inline void hash_prefetch(uint64_t key) {
+  extern HashSlot* g_hash_table;
+  extern uint64_t g_hash_mask;
+  __builtin_prefetch(&g_hash_table[uint32_t(key) & g_hash_mask]);
+}
 // Stores under the replacement rule; progress is the stored position's
 // counter, root_progress the one of the searched root.
 void hash_store(uint64_t key, int score, int draft, int bound, Move move, bool with_move, int progress,

@@ -3,6 +3,7 @@
 // keep the search identical must keep it.
 //   usage: velmora_search_bench [depth]
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 
 #include "platform/clock.h"
@@ -39,12 +40,15 @@ int main(int argc, char** argv) {
   table.set_size(64);
   TablebaseAccess tablebases;
   std::atomic<bool> tick{false};
-  RootSearcher searcher(settings, 0.15, 5, table, tablebases, nullptr, tick);
+  RootSearcher searcher(settings, 0.15, 5, table, tablebases, tick);
   QuietSearchHost host;
   searcher.set_host(&host);
 
   int64_t nodes = 0;
+  int64_t pawn_probes = 0;
+  int64_t pawn_misses = 0;
   const double start = seconds_now();
+  const std::clock_t cpu_start = std::clock();
   for (const char* fen : kPositions) {
     EpdRecord record;
     if (!parse_epd(record, fen, true)) {
@@ -53,9 +57,16 @@ int main(int argc, char** argv) {
     }
     searcher.Search(record, nullptr, depth, 0);
     nodes += searcher.total_nodes();
+    pawn_probes += searcher.last_statistics().pawn_hash_probes;
+    pawn_misses += searcher.last_statistics().pawn_hash_misses;
   }
   const double seconds = seconds_now() - start;
-  std::printf("positions %zu, depth %d, nodes %lld, time %.2f s, nps %.0f\n", std::size(kPositions), depth,
-              static_cast<long long>(nodes), seconds, seconds > 0 ? nodes / seconds : 0.0);
+  // On a shared machine the processor time gives the truer speed.
+  const double cpu_seconds = static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
+  std::printf("positions %zu, depth %d, nodes %lld, time %.2f s, nps %.0f, cpu %.2f s, nps (cpu) %.0f\n",
+              std::size(kPositions), depth, static_cast<long long>(nodes), seconds, seconds > 0 ? nodes / seconds : 0.0,
+              cpu_seconds, cpu_seconds > 0 ? nodes / cpu_seconds : 0.0);
+  std::printf("pawn table: %lld probes, hit rate %.1f%%\n", static_cast<long long>(pawn_probes),
+              pawn_probes > 0 ? 100.0 * (pawn_probes - pawn_misses) / pawn_probes : 0.0);
   return 0;
 }

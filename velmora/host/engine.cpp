@@ -28,7 +28,7 @@ void print_to_console(const std::string& text) { g_console->PrintText(text); }
 Engine::Engine()
     : settings_(read_startup_settings(ini_)),
       searcher_(settings_.search, settings_.fail_high_threshold, settings_.blocked_pawn_penalty, table_, tablebases_,
-                nullptr, tick_) {
+                tick_) {
   searcher_.set_host(this);
   book_sources_.learned = &learning_.learned;
   book_sources_.style = [this](uint64_t key) { return style_book_.Lookup(key); };

@@ -55,6 +55,7 @@ class Engine : public SearchHost {
   int CastleStyle() const override;
   void PrintStatusLine(int rootFifty, int rootPhase, int hashAge, int threads) override;
   std::string IcsName() const override { return ics_; }
+  bool OpponentIsHuman() const override { return opponent_type_ == 1 || (!ics_.empty() && ics_ != "-"); }
   bool InputWaiting() const override { return console_.HasInput(); }
   bool ServiceInput() override;
   int LastCommand() const override { return last_command_; }

@@ -18,7 +18,7 @@ void Engine::PrintSearchStatistics(const SearchStatistics&) {
 
 void Engine::PrintStatusLine(int rootFifty, int rootPhase, int hashAge, int threads) {
   static const char* const kGuiNames[] = {"TEXT", "WINBOARD", "FRITZ", "UCI"};
-  const bool human = opponent_type_ == 1 || (!ics_.empty() && ics_ != "-");
+  const bool human = OpponentIsHuman();
   const double remaining = own_clock_ / 6000.0 + level_increment_;
   const double total = level_base_ + level_increment_;
   double share = 0;
