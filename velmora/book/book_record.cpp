@@ -29,6 +29,15 @@ uint16_t& counter_of(uint16_t& whiteWins, uint16_t& blackWins, uint16_t& draws, 
   return outcome == BookOutcome::kBlackWins ? blackWins : draws;
 }
 
+void add_unless_past_limit(uint16_t& counter, uint16_t addition) {
+  if (counter + addition <= kBookCounterLimit) counter = static_cast<uint16_t>(counter + addition);
+}
+
+bool games_frozen(const BookRecord& record) {
+  return record.white_wins >= kBookCounterLimit || record.black_wins >= kBookCounterLimit ||
+         record.draws >= kBookCounterLimit;
+}
+
 }  // namespace
 
 BookRecordBytes encode_book_record(const BookRecord& record) {
@@ -80,13 +89,22 @@ int decode_book_score(int16_t stored) {
 }
 
 void add_book_game(BookRecord& record, BookOutcome outcome) {
-  const bool frozen = record.white_wins >= kBookCounterLimit || record.black_wins >= kBookCounterLimit ||
-                      record.draws >= kBookCounterLimit;
-  if (!frozen) ++counter_of(record.white_wins, record.black_wins, record.draws, outcome);
+  if (!games_frozen(record)) ++counter_of(record.white_wins, record.black_wins, record.draws, outcome);
 }
 
 void add_engine_game(BookRecord& record, BookOutcome outcome) {
   saturating_increment(counter_of(record.engine_white_wins, record.engine_black_wins, record.engine_draws, outcome));
+}
+
+void add_book_counters(BookRecord& into, const BookRecord& from) {
+  if (!games_frozen(into)) {
+    add_unless_past_limit(into.white_wins, from.white_wins);
+    add_unless_past_limit(into.black_wins, from.black_wins);
+    add_unless_past_limit(into.draws, from.draws);
+  }
+  add_unless_past_limit(into.engine_white_wins, from.engine_white_wins);
+  add_unless_past_limit(into.engine_black_wins, from.engine_black_wins);
+  add_unless_past_limit(into.engine_draws, from.engine_draws);
 }
 
 int book_games(const BookRecord& record) { return record.white_wins + record.black_wins + record.draws; }

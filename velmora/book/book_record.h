@@ -50,6 +50,11 @@ void add_book_game(BookRecord& record, BookOutcome outcome);
 // The engine's own counters, each saturating on its own.
 void add_engine_game(BookRecord& record, BookOutcome outcome);
 
+// Merging two books: the counters of `from` added to those of `into`. An
+// addition that would pass the limit is skipped whole, not clipped; the three
+// game counters are left alone together once any of them has reached it.
+void add_book_counters(BookRecord& into, const BookRecord& from);
+
 int book_games(const BookRecord& record);
 int engine_games(const BookRecord& record);
 // Score fraction from white's view, (2 wins + draws) / (2 games), with fewer

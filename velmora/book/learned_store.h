@@ -23,6 +23,11 @@ class LearnedStore {
   std::size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
 
+  template <typename Visit>
+  void ForEach(Visit visit) const {
+    for (const auto& [key, entry] : entries_) visit(entry);
+  }
+
   // Stores every entry as an exact table entry; returns how many.
   int StoreInto(TranspositionTable& table, bool locked) const;
 

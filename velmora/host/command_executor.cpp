@@ -84,6 +84,14 @@ void Engine::ExecuteCommand() {
     case kResetCode:
       HandleReset();
       break;
+    case kFusionCode:
+    case kMakebookCode:
+    case kFiltreCode:
+    case kFiltrebinCode:
+    case kPgnstatCode:
+    case kEvalbookCode:
+      RunBookTool();
+      break;
     default:
       ExecuteToolCommand();  // the tools; nothing for the search-only codes
       break;
@@ -125,6 +133,7 @@ void Engine::HandleResult() {
     console_.Print("Illegal move (%s)\n", result.c_str());
     return;
   }
+  LogScoreSheet();
   LearnFromResult();
 }
 
@@ -141,7 +150,10 @@ void Engine::HandleReset() {
   // would count the game twice. Only a result found here is new.
   if (game_.tags.result == GameResult::kUnknown) {
     game_.tags.result = infer_result(game_);
+    if (game_.PlyCount() > 0) LogScoreSheet();
     LearnFromResult();
+  } else if (game_.PlyCount() > 0) {
+    LogScoreSheet();
   }
   PrintCumulativeStatistics();
   game_.SetStartPosition(kStartFen);

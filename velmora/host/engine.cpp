@@ -31,6 +31,7 @@ Engine::Engine()
                 tick_) {
   searcher_.set_host(this);
   book_sources_.learned = &learning_.learned;
+  book_sources_.style = [this](uint64_t key) { return style_book_.Lookup(key); };
   searcher_.set_learning(&learning_, settings_.switches.book_learning || settings_.switches.blunder_learning);
   table_.set_size(settings_.hash_megabytes);
   g_console = &console_;
@@ -122,7 +123,7 @@ void Engine::QueueStartupCommands(int argc, char** argv) {
 void Engine::NewGame(bool loadStyleBook) {
   game_.Clear();
   if (protocol_mode_ != kFritzMode) table_.clear();
-  if (loadStyleBook) style_book_loaded_ = true;
+  if (loadStyleBook) LoadStyleBook();
   idle_ = false;
   turn_done_ = true;
   quit_ = false;

@@ -9,6 +9,7 @@
 
 #include "book/book_candidates.h"
 #include "book/learned_store.h"
+#include "book/style_book.h"
 #include "host/console.h"
 #include "host/game_record.h"
 #include "host/settings.h"
@@ -112,6 +113,13 @@ class Engine : public SearchHost {
   // The diagram analysis mode, when an argument asks for it; true when it ran.
   bool RunDiagramModeIfAsked(int argc, char** argv);
 
+  // The book tools ("makebook", "fusion", "filtre", "filtrebin", "pgnstat",
+  // "evalbook"), the style book and the score sheet of the log.
+  void RunBookTool();
+  void LoadStyleBook();
+  void EvaluateBook(const MessageOut& out);
+  void LogScoreSheet();
+
   // UCI.
   void PrintUciIdentification();
   bool SetUciOption(const std::vector<std::string>& tokens);
@@ -134,6 +142,7 @@ class Engine : public SearchHost {
   Settings ini_;
   StartupSettings settings_;
   bool style_book_loaded_ = false;
+  StyleBook style_book_;
   TablebaseAccess tablebases_;
   TranspositionTable table_;
   Console console_;

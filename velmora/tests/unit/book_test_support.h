@@ -103,6 +103,13 @@ inline void write_book(const std::string& path, std::vector<BookRecord> records)
   write_bytes(path, bytes);
 }
 
+// A game of a PGN file with the seven main tags.
+inline std::string pgn_game(const std::string& white, const std::string& black, const std::string& result,
+                            const std::string& moves) {
+  return "[Event \"Club\"]\n[Site \"Here\"]\n[Date \"2006.01.02\"]\n[Round \"1\"]\n[White \"" + white +
+         "\"]\n[Black \"" + black + "\"]\n[Result \"" + result + "\"]\n\n" + moves + " " + result + "\n\n";
+}
+
 // Collects the messages sent to a MessageOut.
 struct Printed {
   std::vector<std::string> lines;
