@@ -1,6 +1,5 @@
 // The command executor: carries out the commands that change the game.
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 
@@ -9,11 +8,15 @@
 #include "host/command_code.h"
 #include "host/engine.h"
 #include "host/text_util.h"
+#include "platform/number_text.h"
 #include "position/movegen.h"
 #include "position/notation.h"
 
 namespace velmora {
 namespace {
+
+// A day: more is no increment any clock would give.
+constexpr double kMaxIncrementSeconds = 86400;
 
 int clamp_to_int(long long value) {
   return static_cast<int>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
@@ -242,27 +245,26 @@ void Engine::PrintHelp() {
 
 // The increment may have a fraction ("level 0 0:06 0.1"); clients send one.
 bool Engine::SetLevel(const std::string& line) {
-  int moves = 0, minutes = 0, seconds = 0;
-  double increment = 0;
-  char tail = 0;
-  if (std::sscanf(line.c_str(), "level %d %d:%d %lf%c", &moves, &minutes, &seconds, &increment, &tail) >= 4) {
-    if (!std::isfinite(increment)) return false;
-    const long long base = static_cast<long long>(minutes) * 60 + seconds;
-    level_moves_ = moves;
-    level_base_ = clamp_to_int(base);
-    level_increment_ = increment;
-    own_clock_ = clamp_to_int(base * 100);
-    return true;
-  }
-  if (std::sscanf(line.c_str(), "level %d %d %lf", &moves, &minutes, &increment) == 3) {
-    if (!std::isfinite(increment)) return false;
-    level_moves_ = moves;
-    level_base_ = minutes;
-    level_increment_ = increment;
-    own_clock_ = clamp_to_int(static_cast<long long>(minutes) * 6000);
-    return true;
-  }
-  return false;
+  // "level MOVES BASE INCREMENT", the base in minutes or minutes:seconds, the
+  // increment in seconds (fractions allowed; a negative one is warned about
+  // when the budget is made). The base must fit the centisecond clock.
+  const std::vector<std::string> tokens = split_blanks(line);
+  if (tokens.size() != 4) return false;
+  constexpr int kMaxBaseMinutes = INT32_MAX / 6000;
+  const std::string& baseText = tokens[2];
+  const auto colon = baseText.find(':');
+  const std::optional<int> moves = read_int(tokens[1], 0, INT32_MAX);
+  const std::optional<int> minutes = read_int(baseText.substr(0, colon), 0, kMaxBaseMinutes);
+  const std::optional<int> seconds =
+      colon == std::string::npos ? std::optional<int>(0) : read_int(baseText.substr(colon + 1), 0, 59);
+  const std::optional<double> increment = read_decimal(tokens[3], -kMaxIncrementSeconds, kMaxIncrementSeconds);
+  if (!moves || !minutes || !seconds || !increment) return false;
+  const int base = *minutes * 60 + *seconds;
+  level_moves_ = *moves;
+  level_base_ = base;
+  level_increment_ = *increment;
+  own_clock_ = clamp_to_int(static_cast<long long>(base) * 100);
+  return true;
 }
 
 }  // namespace velmora

@@ -9,6 +9,7 @@
 #include "host/command_code.h"
 #include "host/engine.h"
 #include "host/text_util.h"
+#include "platform/number_text.h"
 #include "position/movegen.h"
 #include "position/notation.h"
 
@@ -18,13 +19,9 @@ namespace {
 // Returned by a word whose condition fails: the next words are tried.
 constexpr int kTryNextWord = -1000;
 
-// Leading decimal integer of a text, clamped to the int range.
-int leading_int(const std::string& text) {
-  const long long value = std::strtoll(text.c_str(), nullptr, 10);
-  if (value > INT32_MAX) return INT32_MAX;
-  if (value < INT32_MIN) return INT32_MIN;
-  return static_cast<int>(value);
-}
+// Beyond this depth the leaf counts of ordinary positions no longer fit in
+// 64 bits (and no run would end in a lifetime).
+constexpr int kMaxPerftDepth = 12;
 
 }  // namespace
 
@@ -39,9 +36,12 @@ struct CommandLine {
   explicit CommandLine(std::string line) : text(std::move(line)), tokens(split_blanks(text)) {
     if (tokens.size() < 2) return;
     const std::string& second = tokens[1];
+    // A token that starts like a number but is not one, or exceeds an int,
+    // gives no numeric argument: the command is refused, not misread.
     if (std::isdigit(static_cast<unsigned char>(second[0]))) {
-      has_number = true;
-      number = leading_int(second);
+      const std::optional<int> value = read_int(second, 0, INT32_MAX);
+      has_number = value.has_value();
+      number = value.value_or(0);
     }
     if (second == "on" || second == "off" || second == "true" || second == "false") {
       has_switch = true;
@@ -91,10 +91,12 @@ int CommandReader::Classify(Engine& engine, const CommandLine& line) {
          return kNothingCode;
        }},
       {"rating", [](Engine& e, const CommandLine& l) -> int {
-         if (l.count() == 3) {
-           e.game_.tags.own_rating = leading_int(l.tokens[1]);
-           e.game_.tags.opponent_rating = leading_int(l.tokens[2]);
-         }
+         if (l.count() != 3) return kNothingCode;
+         const std::optional<int> own = read_int(l.tokens[1], INT32_MIN, INT32_MAX);
+         const std::optional<int> opponent = read_int(l.tokens[2], INT32_MIN, INT32_MAX);
+         if (!own || !opponent) return kTryNextWord;
+         e.game_.tags.own_rating = *own;
+         e.game_.tags.opponent_rating = *opponent;
          return kNothingCode;
        }},
       {"variant", [](Engine&, const CommandLine& l) -> int {
@@ -125,8 +127,9 @@ int CommandReader::Classify(Engine& engine, const CommandLine& line) {
          return kNothingCode;
        }},
       {"st", [](Engine& e, const CommandLine& l) -> int {
-         if (l.count() != 2) return kTryNextWord;
-         e.st_ = leading_int(l.tokens[1]);
+         const std::optional<int> seconds = l.count() == 2 ? read_int(l.tokens[1], 0, INT32_MAX) : std::nullopt;
+         if (!seconds) return kTryNextWord;
+         e.st_ = *seconds;
          return kNothingCode;
        }},
       {"sd", [](Engine& e, const CommandLine& l) -> int {
@@ -159,13 +162,13 @@ int CommandReader::Classify(Engine& engine, const CommandLine& line) {
          return kNothingCode;
        }},
       {"perft", [](Engine& e, const CommandLine& l) -> int {
-         if (l.count() != 2 || !l.has_number || l.number < 1) return kTryNextWord;
+         if (l.count() != 2 || !l.has_number || l.number < 1 || l.number > kMaxPerftDepth) return kTryNextWord;
          e.console_.Print("total moves=%llu\n",
                           static_cast<unsigned long long>(perft(e.game_.start(), l.number)));
          return kNothingCode;
        }},
       {"selectivite", [](Engine& e, const CommandLine& l) -> int {
-         if (!l.has_number) return kTryNextWord;
+         if (!l.has_number || l.number > kMaxSelectivity) return kTryNextWord;
          e.settings_.search.selectivity = l.number;
          e.ini_.WriteSetting("selectivite", std::to_string(l.number));
          return kNothingCode;

@@ -153,6 +153,9 @@ EngineSettings read_engine_settings(const Settings& ini) {
   s.thread_count = std::clamp(ini.ReadInt("NB_PROCESSORS", s.thread_count), 1, kMaxSearchThreads);
   // A depth below 1 would leave a search without any move to play.
   s.max_depth = std::clamp(s.max_depth, 1, kMaxSearchDepth);
+  // The search adds these to depths and plies: kept where no sum overflows.
+  s.selectivity = std::clamp(s.selectivity, 0, kMaxSelectivity);
+  s.null_move_reduction = std::clamp(s.null_move_reduction, -1, kMaxSelectivity);  // -1: by depth
   s.min_depth = std::min(s.min_depth, s.max_depth);
   return s;
 }

@@ -45,6 +45,8 @@ struct EngineSwitches {
 };
 
 inline constexpr int kMaxSearchDepth = 35;
+// Plies beyond the deepest line a search can hold change nothing.
+inline constexpr int kMaxSelectivity = 128;
 inline constexpr int kMaxHashMegabytes = 1024;
 inline constexpr int kMaxSearchThreads = 4;
 

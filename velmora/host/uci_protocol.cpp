@@ -6,6 +6,7 @@
 #include "host/command_code.h"
 #include "host/engine.h"
 #include "host/text_util.h"
+#include "platform/number_text.h"
 #include "position/notation.h"
 
 namespace velmora {
@@ -43,6 +44,14 @@ bool Engine::SetUciOption(const std::vector<std::string>& tokens) {
   static const char* const kOptions[] = {"Clear Hash", "Hash", "Number of threads", "NalimovPath",
                                          "NalimovCache", "Nullmove", "UCI_Chess960", "Ponder"};
   if (std::find(std::begin(kOptions), std::end(kOptions), name) == std::end(kOptions)) return false;
+  // A spin value outside the range the option announces is refused.
+  const auto spinRange = [&]() -> std::optional<std::pair<int, int>> {
+    if (name == "Hash") return std::pair{1, kMaxHashMegabytes};
+    if (name == "Number of threads") return std::pair{1, kMaxSearchThreads};
+    if (name == "NalimovCache") return std::pair{1, 32};
+    return std::nullopt;
+  }();
+  if (spinRange && !read_int(value, spinRange->first, spinRange->second)) return false;
   // Tables and threads are never changed under a running search: those
   // options wait until it has ended.
   const bool touchesSearch = name == "Clear Hash" || name == "Hash" || name == "Number of threads" ||
