@@ -1,0 +1,13 @@
+#pragma once
+// Console test tools: "test" (an EPD suite through the search) and
+// "testeval" (the evaluation's lazy margins and colour symmetry).
+#include "host/host.h"
+
+namespace mq {
+
+// Both run without the host lock held: "test" starts searches, whose end
+// takes it.
+void cmd_test(Host& h, const Words& w);
+void cmd_testeval(Host& h, const Words& w);
+
+}  // namespace mq
