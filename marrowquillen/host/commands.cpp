@@ -316,6 +316,7 @@ const Command kCommands[] = {
     {"test", cmd_test},
     {"testeval", cmd_testeval},
     {"bench", cmd_bench},
+    {"kpk", cmd_kpk},
 };
 
 // Commands that act at once, even while a search runs; they touch nothing

@@ -9,11 +9,13 @@
 #include "core/epd_line.h"
 #include "core/eval_hash.h"
 #include "core/evaluate.h"
+#include "core/kpk.h"
 #include "core/notation.h"
 #include "core/pawn_eval.h"
 #include "core/trans_table.h"
 #include "host/search_host.h"
 #include "host/trace.h"
+#include "platform/clock.h"
 #include "platform/console.h"
 
 namespace mq {
@@ -164,6 +166,11 @@ void cmd_testeval(Host& h, const Words& w) {
   }
   print_line("There were %d/%d (%.1lf%%) lazy eval problems, max difference = %d", problems, number,
              number ? 100.0 * problems / number : 0.0, max_difference);
+}
+
+void cmd_kpk(Host&, const Words&) {
+  std::srand(static_cast<unsigned>(platform::unix_seconds()));
+  write_kpk_positions([](const std::string& line) { print_line("%s", line.c_str()); });
 }
 
 }  // namespace mq

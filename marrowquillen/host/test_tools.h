@@ -9,5 +9,7 @@ namespace mq {
 // takes it.
 void cmd_test(Host& h, const Words& w);
 void cmd_testeval(Host& h, const Words& w);
+// King-and-pawn positions with a single move that keeps the result, as EPD.
+void cmd_kpk(Host& h, const Words& w);
 
 }  // namespace mq
