@@ -15,9 +15,11 @@
 #include "core/pawn_eval.h"
 #include "core/perft.h"
 #include "core/trans_table.h"
+#include "host/bench.h"
 #include "host/book_commands.h"
 #include "host/host.h"
 #include "host/search_host.h"
+#include "host/test_tools.h"
 #include "host/trace.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -315,6 +317,10 @@ const Command kCommands[] = {
     {"ponderhit", cmd_ponderhit},
     {"createbook", cmd_createbook},
     {"dumppgn", cmd_dumppgn},
+    {"test", cmd_test},
+    {"testeval", cmd_testeval},
+    {"bench", cmd_bench},
+    {"kpk", cmd_kpk},
 };
 
 // Commands that act at once, even while a search runs; they touch nothing
@@ -365,7 +371,9 @@ bool run_command(Host& h, const std::string& line) {
   std::unique_lock<std::mutex> state_guard(host_state_mutex(), std::defer_lock);
   // "go" waits for the last search itself, before it takes the lock that
   // search needs to write its end.
-  if (!acts_at_once(first) && !same_word(first, "go")) state_guard.lock();
+  if (!acts_at_once(first) && !same_word(first, "go") && !same_word(first, "test") && !same_word(first, "testeval") &&
+      !same_word(first, "bench"))
+    state_guard.lock();
   bool matched = false;
   for (const Command& c : kCommands)
     if (same_word(first, c.word)) {

@@ -1,6 +1,7 @@
 #include "host/search_host.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <string_view>
 
@@ -35,6 +36,9 @@ struct SearchJob {
 };
 
 SearchJob g_job;
+// The test tools: solutions for the next search, and the last move found.
+std::vector<BitMove> g_next_solutions;
+std::atomic<BitMove> g_last_best{kNoMove};
 
 bool same_word(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -95,6 +99,7 @@ void finish_search(SearchJob& job, const SearchResult& result, const Board& root
   MoveList legal;
   generate_legal(root, legal);
   if (best == kNoMove && legal.count > 0) best = legal.moves[0];
+  g_last_best.store(best, std::memory_order_release);
   const bool ponder_allowed = h.options[kPonder] != 0;
 
   if (job.shared.pondering.load(std::memory_order_acquire)) {
@@ -298,6 +303,8 @@ void cmd_go(Host& h, const Words& w) {
   job.time = tc;
   job.limits = SearchLimits{};
   job.limits.max_depth = tc.max_depth;
+  job.limits.solutions = std::move(g_next_solutions);
+  g_next_solutions.clear();
   job.limits.single_reply_stops = !job.ponder_search;
   job.limits.last_score = tc.last_score[tc.own_colour];
   s.trace = trace_sink;
@@ -343,6 +350,10 @@ void cmd_go(Host& h, const Words& w) {
     run_search(g_job, root, std::move(keys), game_ply, book);
   }, &g_job.shared);
 }
+
+void set_next_search_solutions(std::vector<BitMove> solutions) { g_next_solutions = std::move(solutions); }
+
+BitMove last_best_move() { return g_last_best.load(std::memory_order_acquire); }
 
 void cmd_stop(Host&, const Words&) {
   trace(2, "stopping");

@@ -3,6 +3,7 @@
 // thread, and what the search thread writes when it ends.
 #include <functional>
 #include <mutex>
+#include <vector>
 
 #include "host/host.h"
 
@@ -18,6 +19,10 @@ void wait_for_search_end();
 
 void cmd_go(Host& h, const Words& w);
 void cmd_stop(Host& h, const Words& w);
+// The test tools: the next "go" stops early once its best move is one of
+// these; the move the last search answered with.
+void set_next_search_solutions(std::vector<BitMove> solutions);
+BitMove last_best_move();
 void cmd_ponderhit(Host& h, const Words& w);
 // The quit commands: end a running search (a pondering or infinite one too).
 void end_search_for_quit();

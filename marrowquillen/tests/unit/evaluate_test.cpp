@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "board_support.h"
+#include "core/epd_line.h"
 #include "core/eval_hash.h"
 #include "core/make_move.h"
 #include "core/move_gen.h"
@@ -14,28 +15,9 @@
 namespace mq {
 namespace {
 
-// The position with colours exchanged and ranks reversed, side to move,
-// castling rights and en-passant square swapped with it.
-std::string mirrored(const std::string& fen) {
-  std::istringstream in(fen);
-  std::string placement, side, castling, ep, rest;
-  in >> placement >> side >> castling >> ep;
-  std::getline(in, rest);
-  std::string ranks[8];
-  int r = 0;
-  for (char ch : placement) {
-    if (ch == '/') ++r;
-    else ranks[r] += std::isalpha(static_cast<unsigned char>(ch)) ? (std::isupper(ch) ? char(std::tolower(ch)) : char(std::toupper(ch))) : ch;
-  }
-  std::string out;
-  for (int i = 7; i >= 0; --i) out += ranks[i] + (i ? "/" : "");
-  std::string swapped;
-  for (char ch : castling) swapped += ch == '-' ? ch : std::isupper(ch) ? char(std::tolower(ch)) : char(std::toupper(ch));
-  std::string upper, lower;
-  for (char ch : swapped) (std::isupper(ch) ? upper : lower) += ch;
-  if (ep != "-") ep[1] = ep[1] == '3' ? '6' : '3';
-  return out + (side == "w" ? " b " : " w ") + (swapped == "-" ? "-" : upper + lower) + " " + ep + rest;
-}
+// The position with colours exchanged and ranks reversed (the engine's own
+// mirror, which "testeval" uses too).
+std::string mirrored(const std::string& fen) { return mirrored_fen(fen); }
 
 class EvaluateTest : public ::testing::Test {
  protected:

@@ -1,0 +1,107 @@
+#include "host/bench.h"
+
+#include <cctype>
+#include <mutex>
+#include <string>
+
+#include "core/search_threads.h"
+#include "host/search_host.h"
+#include "host/trace.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+
+namespace mq {
+
+namespace {
+
+struct BenchPosition {
+  const char* heading;
+  const char* fen;
+};
+
+// The suites: their positions, the seconds per search, the set-up commands
+// before each search, and whether an empty TYPE runs them.
+struct Suite {
+  const char* type;
+  bool in_full_run;
+  int seconds;
+  std::vector<BenchPosition> positions;
+  std::vector<const char*> setup;  // each run once per entry (PAWN: the pawn hash sizes)
+};
+
+const Suite kSuites[] = {
+    {"PAWN", false, 10, {{"Pawn hash", "8/pp3k2/2p1pp2/3p4/3P1PP1/2P1K3/PP5P/8 w - - 0 1"}},
+     {"setoption name PawnHash value 0", "setoption name PawnHash value 128", "setoption name PawnHash value 512",
+      "setoption name PawnHash value 1024"}},
+    {"WAC", true, 1,
+     {{"WAC.001", "2rr3k/pp3pp1/1nnqbN1p/3pN3/2pP4/2P3Q1/PPB4P/R4RK1 w - - 0 1"},
+      {"WAC.004", "r1b2k1r/ppppq3/5N1p/4P2Q/4PP2/1B6/PP5P/n2K2R1 w - - 0 1"},
+      {"WAC.141", "r1b1k2r/1pp1q2p/p1n3p1/3QPp2/8/1BP3B1/P5PP/3R1RK1 w kq - 0 1"}},
+     {""}},
+    {"M20", true, 60, {{"Queen against king", "8/8/8/8/8/3k4/8/1K1Q4 w - - 0 1"}}, {""}},
+    {"M202", true, 60, {{"Queen against king, 2 threads", "8/8/8/8/8/3k4/8/1K1Q4 w - - 0 1"}},
+     {"setoption name NumThreads value 2"}},
+    {"F70", true, 60, {{"King and pawn ending", "8/k7/3p4/p2P1p2/P2P1P2/8/8/K7 w - - 0 1"}}, {""}},
+    {"PGO", true, 5,
+     {{"Opening", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
+      {"Open game", "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3"},
+      {"Kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"},
+      {"Middlegame", "r2q1rk1/pp2bppp/2n1pn2/3p4/3P4/2NBPN2/PP3PPP/R2Q1RK1 w - - 0 1"},
+      {"Queens off", "r4rk1/pp3ppp/2n1pn2/8/3P4/2N2N2/PP3PPP/R4RK1 w - - 0 1"},
+      {"Rook ending", "8/5pk1/6p1/8/3R4/6P1/5PK1/r7 w - - 0 1"},
+      {"Minor pieces", "8/4kp2/2n3p1/8/3B4/5PP1/5K2/8 w - - 0 1"},
+      {"Passed pawns", "8/3k4/1p6/p1p5/P1P5/1P1K4/8/8 w - - 0 1"},
+      {"Attack", "r1bq1rk1/pp3ppp/2nbpn2/3p4/2PP4/1PN1PN2/PB3PPP/R2QKB1R w KQ - 0 1"},
+      {"Endgame", "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1"}},
+     {"uci"}},
+};
+
+bool same_type(const std::string& a, const char* b) {
+  std::string upper;
+  for (char c : a) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return upper == b;
+}
+
+std::int64_t nodes_of_last_search() {
+  std::int64_t nodes = 0;
+  for (int i = 0; i < g_search_threads.count(); ++i)
+    nodes += g_search_threads.data(i).node_count.load(std::memory_order_relaxed);
+  return nodes;
+}
+
+void command(Host& h, const std::string& line) { run_command(h, line); }
+
+}  // namespace
+
+void cmd_bench(Host& h, const Words& w) {
+  const std::string type = w.size() > 1 ? w[1] : "";
+  command(h, "setoption name ownbook value false");
+  std::int64_t total_nodes = 0;
+  double total_seconds = 0;
+  for (const Suite& suite : kSuites) {
+    if (type.empty() ? !suite.in_full_run : !same_type(type, suite.type)) continue;
+    for (const char* setup : suite.setup) {
+      if (*setup) command(h, setup);
+      for (const BenchPosition& p : suite.positions) {
+        print_line("%s", p.heading);
+        command(h, "ucinewgame");
+        command(h, std::string("loadfen ") + p.fen);
+        const double start = platform::seconds_now();
+        command(h, "go movetime " + std::to_string(suite.seconds * 1000));
+        wait_for_search_end();
+        total_seconds += platform::seconds_now() - start;
+        total_nodes += nodes_of_last_search();
+      }
+    }
+  }
+  if (type.empty() || same_type(type, "PERFT")) {
+    command(h, "setoption name NumThreads value 1");
+    command(h, "ucinewgame");
+    command(h, "perft 6");
+    command(h, "perfte 6");
+  }
+  print_line("\nAvg NPS = %.0lf", total_seconds > 0 ? static_cast<double>(total_nodes) / total_seconds : 0.0);
+  print_line("\nBenchmark Complete");
+}
+
+}  // namespace mq
