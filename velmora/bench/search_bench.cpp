@@ -8,6 +8,7 @@
 //   usage: velmora_search_bench [depth] [threads] [repetitions]
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <vector>
 
@@ -48,7 +49,7 @@ int main(int argc, char** argv) {
   table.set_size(64);
   TablebaseAccess tablebases;
   std::atomic<bool> tick{false};
-  RootSearcher searcher(settings, 0.15, 5, table, tablebases, nullptr, tick);
+  RootSearcher searcher(settings, 0.15, 5, table, tablebases, tick);
   QuietSearchHost host;
   searcher.set_host(&host);
 
@@ -66,20 +67,31 @@ int main(int argc, char** argv) {
   std::vector<double> mainThreadTimes;
   for (int run = 0; run < repetitions; ++run) {
     int64_t nodes = 0;
+    int64_t pawn_probes = 0;
+    int64_t pawn_misses = 0;
     const double start = seconds_now();
     const double startCpu = thread_cpu_seconds();
+    const std::clock_t cpu_start = std::clock();
     // Without a game the table is cleared before each position.
     for (const EpdRecord& root : roots) {
       searcher.Search(root, nullptr, depth, 0);
       nodes += searcher.total_nodes();
+      pawn_probes += searcher.last_statistics().pawn_hash_probes;
+      pawn_misses += searcher.last_statistics().pawn_hash_misses;
     }
     const double seconds = seconds_now() - start;
     const double mainThreadSeconds = thread_cpu_seconds() - startCpu;
+    // On a shared machine the processor time gives the truer speed (one thread).
+    const double cpu_seconds = static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
     times.push_back(seconds);
     mainThreadTimes.push_back(mainThreadSeconds);
-    std::printf("positions %zu, depth %d, threads %d, nodes %lld, time %.2f s, nps %.0f, main thread cpu %.2f s\n",
+    std::printf("positions %zu, depth %d, threads %d, nodes %lld, time %.2f s, nps %.0f, cpu %.2f s, nps (cpu) %.0f, "
+                "main thread cpu %.2f s\n",
                 roots.size(), depth, threads, static_cast<long long>(nodes), seconds,
-                seconds > 0 ? nodes / seconds : 0.0, mainThreadSeconds);
+                seconds > 0 ? nodes / seconds : 0.0, cpu_seconds, cpu_seconds > 0 ? nodes / cpu_seconds : 0.0,
+                mainThreadSeconds);
+    std::printf("pawn table: %lld probes, hit rate %.1f%%\n", static_cast<long long>(pawn_probes),
+                pawn_probes > 0 ? 100.0 * (pawn_probes - pawn_misses) / pawn_probes : 0.0);
     std::fflush(stdout);
   }
   if (repetitions > 1) {

@@ -85,7 +85,8 @@ void Engine::ExecuteCommand() {
       HandleReset();
       break;
     default:
-      break;  // the tools and the search-only codes
+      ExecuteToolCommand();  // the tools; nothing for the search-only codes
+      break;
   }
 }
 

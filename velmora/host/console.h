@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -39,8 +40,21 @@ class Console {
   // Blocks until a line is queued and returns it trimmed. When the input has
   // ended (or termination was requested) and nothing is queued, returns "quit".
   std::string ReadLine();
-  bool HasInput() const { return input_ready_.load(std::memory_order_acquire); }
+  // The same, but nothing instead of "quit": for loops that read raw lines,
+  // where "quit" is no command.
+  std::optional<std::string> ReadLineOrEnd();
+  // True when a line waits or the input is over: either way a search must
+  // hand over to the command reader, which then reads "quit".
+  bool HasInput() const {
+    return input_ready_.load(std::memory_order_acquire) || input_ended_.load(std::memory_order_relaxed);
+  }
   void QueueCommands(const std::string& text);
+  // Ends the input as the end of standard input does, once the queued lines
+  // are read (on a termination request).
+  void EndInput();
+  // Queues these lines as the whole input, which then ends: a driver that
+  // plays scripts through the engine without a reader thread.
+  void ReplaceInput(const std::string& lines);
 
   bool echo_diagnostics() const { return echo_diagnostics_; }
 

@@ -54,6 +54,7 @@ class Engine : public SearchHost {
   int CastleStyle() const override;
   void PrintStatusLine(int rootFifty, int rootPhase, int hashAge, int threads) override;
   std::string IcsName() const override { return ics_; }
+  bool OpponentIsHuman() const override { return opponent_type_ == 1 || (!ics_.empty() && ics_ != "-"); }
   bool InputWaiting() const override { return console_.HasInput(); }
   bool ServiceInput() override;
   int LastCommand() const override { return last_command_; }
@@ -104,6 +105,12 @@ class Engine : public SearchHost {
   // The statistics block of every search since the start ("..", "reset").
   void PrintCumulativeStatistics();
   std::string StatisticsText(const SearchStatistics& statistics, double seconds) const;
+
+  // The test and analysis tools (tool_commands.cpp).
+  friend struct EngineTools;
+  void ExecuteToolCommand();
+  // The diagram analysis mode, when an argument asks for it; true when it ran.
+  bool RunDiagramModeIfAsked(int argc, char** argv);
 
   // UCI.
   void PrintUciIdentification();

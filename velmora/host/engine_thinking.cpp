@@ -63,6 +63,12 @@ void Engine::UciGo() {
     AnnounceGameEnd();
     console_.PrintText("bestmove 0000\n");
     turn_done_ = true;
+    // Analysis of a finished game has nothing to search: wait for the
+    // command that changes the position instead of answering again at once.
+    if (analyze_mode_) {
+      last_command_ = kNothingCode;
+      HandleAnalysisResult(kEmptyMove);
+    }
     return;
   }
   // A book move answers at once, which neither a ponder nor an endless search may do.

@@ -20,8 +20,8 @@ std::string Engine::StatisticsText(const SearchStatistics& statistics, double se
   around.seconds = seconds;
   around.table_filled = table_.fill_count();
   around.table_entries = table_.entry_count();
-  // The searcher's game, when it has one, is always the engine's own.
-  if (searcher_.game()) {
+  // The searcher sees the game only through its search view; the record is ours.
+  if (searcher_.game() != nullptr) {
     around.has_game = true;
     around.ponder_hits = PonderHits(game_);
     around.ponder_count = game_.ponder_count;
@@ -51,7 +51,7 @@ void Engine::PrintCumulativeStatistics() {
 
 void Engine::PrintStatusLine(int rootFifty, int rootPhase, int hashAge, int threads) {
   static const char* const kGuiNames[] = {"TEXT", "WINBOARD", "FRITZ", "UCI"};
-  const bool human = opponent_type_ == 1 || (!ics_.empty() && ics_ != "-");
+  const bool human = OpponentIsHuman();
   const double remaining = own_clock_ / 6000.0 + level_increment_;
   const double total = level_base_ + level_increment_;
   double share = 0;

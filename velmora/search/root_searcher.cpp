@@ -22,14 +22,13 @@ constexpr int kUciProtocol = 3;
 }  // namespace
 
 RootSearcher::RootSearcher(const EngineSettings& settings, double historyThreshold, int blockedPawnPenalty,
-                           TranspositionTable& table, TablebaseAccess& tablebases, PawnHashTable* pawnTable,
+                           TranspositionTable& table, TablebaseAccess& tablebases,
                            std::atomic<bool>& tick)
     : configured_settings_(settings), settings_(settings), table_(table), tablebases_(tablebases), tick_(tick) {
   for (int i = 0; i < kContextCount; ++i) {
     contexts_[i] = std::make_unique<ThreadContext>(i, historyThreshold);
     contexts_[i]->searcher = this;
     contexts_[i]->evaluation.blocked_pawn_penalty = blockedPawnPenalty;
-    contexts_[i]->evaluation.pawn_table = pawnTable;
     contexts_[i]->game_keys.reserve(1024);
   }
 }
@@ -103,6 +102,7 @@ void RootSearcher::PrepareContext(ThreadContext& context) {
   context.board = root_.position;
   context.evaluation.root_side = root_.side;
   context.evaluation.check_lazy_eval = settings_.check_lazy_eval;
+  context.evaluation.locked_pawn_term = host_->OpponentIsHuman();
   init_root_node(context.nodes[0], root_, game_ ? game_->FiftyCounter() : 0);
   context.ordering.start_search();
   OrderRootMoves(context);

@@ -18,14 +18,13 @@
 namespace velmora {
 
 struct LearningStores;
-class PawnHashTable;
 
 class RootSearcher {
  public:
   static constexpr int kContextCount = 4;
 
   RootSearcher(const EngineSettings& settings, double historyThreshold, int blockedPawnPenalty,
-               TranspositionTable& table, TablebaseAccess& tablebases, PawnHashTable* pawnTable,
+               TranspositionTable& table, TablebaseAccess& tablebases,
                std::atomic<bool>& tick);
   RootSearcher(const RootSearcher&) = delete;
   RootSearcher& operator=(const RootSearcher&) = delete;

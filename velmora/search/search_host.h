@@ -27,6 +27,9 @@ class SearchHost {
   virtual void PrintStatusLine(int rootFifty, int rootPhase, int hashAge, int threads) = 0;
   // The ics name for the whisper line, empty or "-" when none.
   virtual std::string IcsName() const = 0;
+  // Playing a human (OPPONENT_TYPE 1 or an ics name): the evaluation then
+  // charges the engine for locked pawn pairs.
+  virtual bool OpponentIsHuman() const { return false; }
 
   // True when a command line is waiting.
   virtual bool InputWaiting() const = 0;

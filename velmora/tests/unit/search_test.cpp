@@ -21,7 +21,7 @@ struct SearchFixture {
   TablebaseAccess tablebases;
   std::atomic<bool> tick{false};
   QuietSearchHost host;
-  RootSearcher searcher{settings, 0.15, 5, table, tablebases, nullptr, tick};
+  RootSearcher searcher{settings, 0.15, 5, table, tablebases, tick};
 
   SearchFixture() {
     table.set_size(4);
