@@ -70,11 +70,8 @@ int main(int argc, char** argv) {
     int64_t pawn_probes = 0;
     int64_t pawn_misses = 0;
     const double start = seconds_now();
-<<<<<<< HEAD
     const double startCpu = thread_cpu_seconds();
-=======
     const std::clock_t cpu_start = std::clock();
->>>>>>> main
     // Without a game the table is cleared before each position.
     for (const EpdRecord& root : roots) {
       searcher.Search(root, nullptr, depth, 0);
@@ -83,24 +80,19 @@ int main(int argc, char** argv) {
       pawn_misses += searcher.last_statistics().pawn_hash_misses;
     }
     const double seconds = seconds_now() - start;
-<<<<<<< HEAD
     const double mainThreadSeconds = thread_cpu_seconds() - startCpu;
-    times.push_back(seconds);
-    mainThreadTimes.push_back(mainThreadSeconds);
-    std::printf("positions %zu, depth %d, threads %d, nodes %lld, time %.2f s, nps %.0f, main thread cpu %.2f s\n",
-                roots.size(), depth, threads, static_cast<long long>(nodes), seconds,
-                seconds > 0 ? nodes / seconds : 0.0, mainThreadSeconds);
-    std::fflush(stdout);
-=======
     // On a shared machine the processor time gives the truer speed (one thread).
     const double cpu_seconds = static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
     times.push_back(seconds);
-    std::printf("positions %zu, depth %d, threads %d, nodes %lld, time %.2f s, nps %.0f, cpu %.2f s, nps (cpu) %.0f\n",
+    mainThreadTimes.push_back(mainThreadSeconds);
+    std::printf("positions %zu, depth %d, threads %d, nodes %lld, time %.2f s, nps %.0f, cpu %.2f s, nps (cpu) %.0f, "
+                "main thread cpu %.2f s\n",
                 roots.size(), depth, threads, static_cast<long long>(nodes), seconds,
-                seconds > 0 ? nodes / seconds : 0.0, cpu_seconds, cpu_seconds > 0 ? nodes / cpu_seconds : 0.0);
+                seconds > 0 ? nodes / seconds : 0.0, cpu_seconds, cpu_seconds > 0 ? nodes / cpu_seconds : 0.0,
+                mainThreadSeconds);
     std::printf("pawn table: %lld probes, hit rate %.1f%%\n", static_cast<long long>(pawn_probes),
                 pawn_probes > 0 ? 100.0 * (pawn_probes - pawn_misses) / pawn_probes : 0.0);
->>>>>>> main
+    std::fflush(stdout);
   }
   if (repetitions > 1) {
     std::sort(times.begin(), times.end());

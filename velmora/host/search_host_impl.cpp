@@ -5,10 +5,6 @@
 #include "eval/evaluation.h"
 #include "host/command_code.h"
 #include "host/engine.h"
-<<<<<<< HEAD
-=======
-#include "host/text_util.h"
->>>>>>> main
 #include "host/statistics_text.h"
 #include "host/text_util.h"
 #include "host/time_budget.h"
@@ -24,13 +20,8 @@ std::string Engine::StatisticsText(const SearchStatistics& statistics, double se
   around.seconds = seconds;
   around.table_filled = table_.fill_count();
   around.table_entries = table_.entry_count();
-<<<<<<< HEAD
-  // The searcher's game, when it has one, is always the engine's own.
-  if (searcher_.game()) {
-=======
   // The searcher sees the game only through its search view; the record is ours.
   if (searcher_.game() != nullptr) {
->>>>>>> main
     around.has_game = true;
     around.ponder_hits = PonderHits(game_);
     around.ponder_count = game_.ponder_count;
