@@ -41,11 +41,6 @@ void hash_clear() {
   g_used = 0;
 }
 
-const HashSlot* hash_probe(uint64_t key) {
-  const HashSlot& slot = g_hash_table[uint32_t(key) & g_hash_mask];
-  return slot.key_low == uint32_t(key) && slot.key_high == uint32_t(key >> 32) ? &slot : nullptr;
-}
-
 void hash_store(uint64_t key, int score, int draft, int bound, Move move, bool with_move, int progress,
                 int root_progress) {
   HashSlot& slot = g_hash_table[uint32_t(key) & g_hash_mask];

@@ -93,7 +93,8 @@ void Engine::ExecuteCommand() {
       RunBookTool();
       break;
     default:
-      break;  // the other tools and the search-only codes
+      ExecuteToolCommand();  // the other tools; nothing for the search-only codes
+      break;
   }
 }
 
@@ -154,6 +155,7 @@ void Engine::HandleReset() {
   } else if (game_.PlyCount() > 0) {
     LogScoreSheet();
   }
+  PrintCumulativeStatistics();
   game_.SetStartPosition(kStartFen);
 }
 

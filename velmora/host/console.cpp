@@ -75,12 +75,14 @@ void Console::PushLine(std::string line) {
   queue_changed_.notify_all();
 }
 
-std::string Console::ReadLine() {
+std::string Console::ReadLine() { return ReadLineOrEnd().value_or("quit"); }
+
+std::optional<std::string> Console::ReadLineOrEnd() {
   std::string line;
   {
     std::unique_lock<std::mutex> lock(queue_mutex_);
     while (queue_.empty()) {
-      if (input_ended_.load(std::memory_order_acquire) || termination_requested()) return "quit";
+      if (input_ended_.load(std::memory_order_acquire) || termination_requested()) return std::nullopt;
       queue_changed_.wait_for(lock, std::chrono::milliseconds(10));
     }
     line = std::move(queue_.front());
@@ -90,6 +92,28 @@ std::string Console::ReadLine() {
   line = trim(line);
   PrintText(">" "<" + line + "\n");
   return line;
+}
+
+void Console::EndInput() {
+  input_ended_.store(true, std::memory_order_release);
+  queue_changed_.notify_all();
+}
+
+void Console::ReplaceInput(const std::string& lines) {
+  {
+    std::lock_guard<std::mutex> lock(queue_mutex_);
+    queue_.clear();
+    input_ready_.store(false, std::memory_order_release);
+    input_ended_.store(false, std::memory_order_release);
+  }
+  std::size_t start = 0;
+  while (start < lines.size()) {
+    const auto newline = lines.find('\n', start);
+    PushLine(lines.substr(start, newline == std::string::npos ? std::string::npos : newline - start));
+    if (newline == std::string::npos) break;
+    start = newline + 1;
+  }
+  EndInput();
 }
 
 void Console::QueueCommands(const std::string& text) {
@@ -145,11 +169,7 @@ void Console::RouteCompleteLines() {
     } else {
       screen += line;
     }
-    if (log_) {
-      log += TimeStamp();
-      log += ' ';
-      log += logged;
-    }
+    if (log_) AddLogLine(log, logged);
   }
   pending_output_.erase(0, start);
   if (!screen.empty()) output_(screen.data(), screen.size());
@@ -157,6 +177,26 @@ void Console::RouteCompleteLines() {
     std::fwrite(log.data(), 1, log.size(), log_);
     std::fflush(log_);
   }
+}
+
+void Console::AddLogLine(std::string& log, std::string_view line) const {
+  log += TimeStamp();
+  log += ' ';
+  log += line;
+}
+
+void Console::LogText(const std::string& text) {
+  std::lock_guard<std::mutex> lock(output_mutex_);
+  if (!log_) return;
+  std::string log;
+  std::size_t start = 0;
+  for (std::size_t newline; (newline = text.find('\n', start)) != std::string::npos; start = newline + 1) {
+    std::string_view line(text.data() + start, newline + 1 - start);
+    if (line.front() == '>') line.remove_prefix(1);
+    AddLogLine(log, line);
+  }
+  std::fwrite(log.data(), 1, log.size(), log_);
+  std::fflush(log_);
 }
 
 std::string Console::TimeStamp() const {

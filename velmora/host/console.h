@@ -10,7 +10,9 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace velmora {
@@ -38,8 +40,21 @@ class Console {
   // Blocks until a line is queued and returns it trimmed. When the input has
   // ended (or termination was requested) and nothing is queued, returns "quit".
   std::string ReadLine();
-  bool HasInput() const { return input_ready_.load(std::memory_order_acquire); }
+  // The same, but nothing instead of "quit": for loops that read raw lines,
+  // where "quit" is no command.
+  std::optional<std::string> ReadLineOrEnd();
+  // True when a line waits or the input is over: either way a search must
+  // hand over to the command reader, which then reads "quit".
+  bool HasInput() const {
+    return input_ready_.load(std::memory_order_acquire) || input_ended_.load(std::memory_order_relaxed);
+  }
   void QueueCommands(const std::string& text);
+  // Ends the input as the end of standard input does, once the queued lines
+  // are read (on a termination request).
+  void EndInput();
+  // Queues these lines as the whole input, which then ends: a driver that
+  // plays scripts through the engine without a reader thread.
+  void ReplaceInput(const std::string& lines);
 
   bool echo_diagnostics() const { return echo_diagnostics_; }
 
@@ -48,6 +63,9 @@ class Console {
   bool log_open() const { return log_ != nullptr; }
   // Writes text to the log as it is, without time stamps (the banner in xboard mode).
   void WriteLogRaw(const std::string& text);
+  // Complete lines for the log only, each behind a time stamp and without a
+  // leading ">"; nothing reaches the screen.
+  void LogText(const std::string& text);
   void Flush();
 
   // Time of day of the log prefix: the wall time at start plus the monotonic
@@ -58,6 +76,8 @@ class Console {
   void ReaderLoop();
   void PushLine(std::string line);
   void RouteCompleteLines();
+  // Appends one line (newline included) to `log` behind a time stamp.
+  void AddLogLine(std::string& log, std::string_view line) const;
 
   InputSource input_;
   OutputSink output_;

@@ -54,7 +54,9 @@ void Engine::RunEditMode() {
   int colour = kWhite;
 
   for (;;) {
-    const std::string line = console_.ReadLine();
+    const std::optional<std::string> read = console_.ReadLineOrEnd();
+    if (!read) Quit();  // the input is over: nothing can leave edit mode any more
+    const std::string& line = *read;
     if (line == "exit" || line == ".") break;
     const std::string lowered = lower(line);
     if (lowered == "white" || lowered == "black") {

@@ -40,6 +40,9 @@ Engine::Engine()
   std::thread([this] {
     for (;;) {
       tick_.store(true, std::memory_order_relaxed);
+      // A running search looks only at the console's input flags; a
+      // termination request reaches it as the end of input.
+      if (termination_requested()) console_.EndInput();
       sleep_ms(10);
     }
   }).detach();
@@ -81,6 +84,7 @@ int Engine::Run(int argc, char** argv) {
   }();
   console_.Print(">%llu entries found in the Opening Book (z_book.bin)\n", bookEntries);
   for (const std::string& warning : check_book_file()) console_.PrintText(warning);
+  if (RunDiagramModeIfAsked(argc, argv)) return 0;
 
   QueueStartupCommands(argc, argv);
   // Typed lines are taken only from here on, so the start-up commands run first.

@@ -62,6 +62,7 @@ class Engine : public SearchHost {
   void SetLastCommand(int code) override { last_command_ = code; }
   uint32_t PendingMove() const override { return pending_move_; }
   void PrintSearchStatistics(const SearchStatistics& statistics) override;
+  void AddSearchStatistics(const SearchStatistics& mainContext, double seconds) override;
 
  private:
   void PrintStartupSummary();
@@ -102,7 +103,15 @@ class Engine : public SearchHost {
   bool SetLevel(const std::string& line);
   void PrintHelp();
   void PrintHint();
-  void PrintCumulativeStatistics() {}
+  // The statistics block of every search since the start ("..", "reset").
+  void PrintCumulativeStatistics();
+  std::string StatisticsText(const SearchStatistics& statistics, double seconds) const;
+
+  // The test and analysis tools (tool_commands.cpp).
+  friend struct EngineTools;
+  void ExecuteToolCommand();
+  // The diagram analysis mode, when an argument asks for it; true when it ran.
+  bool RunDiagramModeIfAsked(int argc, char** argv);
 
   // The book tools ("makebook", "fusion", "filtre", "filtrebin", "pgnstat",
   // "evalbook"), the style book and the score sheet of the log.
@@ -172,6 +181,7 @@ class Engine : public SearchHost {
   BookSources book_sources_;
   RootSearcher searcher_;
   SearchStatistics cumulative_statistics_;
+  double cumulative_search_seconds_ = 0;
   std::vector<std::pair<std::string, std::string>> deferred_options_;
 };
 

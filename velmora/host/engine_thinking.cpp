@@ -28,7 +28,6 @@ Move Engine::RunSearch(int depthLimit, double budget, bool fixedMoveTime, bool w
   searcher_.wait_for_stop = waitForStop;
   const Move best = searcher_.Search(game_.current(), &game_, depthLimit, budget, fixedMoveTime);
   searcher_.wait_for_stop = false;
-  cumulative_statistics_ += searcher_.last_statistics();
   ApplyDeferredOptions();
   return best;
 }
@@ -64,6 +63,12 @@ void Engine::UciGo() {
     AnnounceGameEnd();
     console_.PrintText("bestmove 0000\n");
     turn_done_ = true;
+    // Analysis of a finished game has nothing to search: wait for the
+    // command that changes the position instead of answering again at once.
+    if (analyze_mode_) {
+      last_command_ = kNothingCode;
+      HandleAnalysisResult(kEmptyMove);
+    }
     return;
   }
   // A book move answers at once, which neither a ponder nor an endless search may do.

@@ -42,6 +42,9 @@ class SearchHost {
   // The statistics block of a finished search (on the screen in console mode,
   // in the log otherwise).
   virtual void PrintSearchStatistics(const SearchStatistics& statistics) = 0;
+  // At the end of every search: the main context's record and the search
+  // time, for the engine's record of the whole run.
+  virtual void AddSearchStatistics(const SearchStatistics&, double) {}
   virtual void SetLastCommand(int code) = 0;
 };
 

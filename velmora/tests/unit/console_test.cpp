@@ -61,7 +61,22 @@ TEST(Console, LinesAreTrimmedAndTheLastOneNeedsNoNewline) {
   EXPECT_EQ(f.console.ReadLine(), "");
   EXPECT_EQ(f.console.ReadLine(), "sd 5");
   EXPECT_EQ(f.console.ReadLine(), "go");
-  // After the end of the input the console asks the engine to leave.
+  // After the end of the input the console asks the engine to leave, and a
+  // running search is told that input waits, so that it reads the "quit".
+  EXPECT_EQ(f.console.ReadLine(), "quit");
+  EXPECT_TRUE(f.console.HasInput());
+  EXPECT_EQ(f.console.ReadLineOrEnd(), std::nullopt);
+}
+
+TEST(Console, EndedInputGivesItsQueuedLinesFirstAndReplacedInputStartsOver) {
+  ConsoleFixture f("", false);
+  f.console.QueueCommands("edit");
+  f.console.EndInput();
+  EXPECT_EQ(f.console.ReadLineOrEnd(), "edit");
+  EXPECT_EQ(f.console.ReadLineOrEnd(), std::nullopt);
+  f.console.ReplaceInput("new\ngo");
+  EXPECT_EQ(f.console.ReadLine(), "new");
+  EXPECT_EQ(f.console.ReadLine(), "go");
   EXPECT_EQ(f.console.ReadLine(), "quit");
 }
 
