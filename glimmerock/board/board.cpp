@@ -15,19 +15,6 @@ int ranks_to_go(int piece, int square) {
   return piece > 0 ? 7 - rank_of(square) : rank_of(square);
 }
 
-// Rights lost when something leaves or arrives on a square.
-int rights_touched(int square) {
-  switch (square) {
-    case 0x00: return kWhiteQueenSide;
-    case 0x70: return kWhiteKingSide;
-    case 0x07: return kBlackQueenSide;
-    case 0x77: return kBlackKingSide;
-    case 0x40: return kWhiteQueenSide | kWhiteKingSide;
-    case 0x47: return kBlackQueenSide | kBlackKingSide;
-    default: return 0;
-  }
-}
-
 void count_piece(PlyRecord& r, int piece, int sign) {
   if (type_of(piece) != kKing) r.counts[colour_index(piece)] += sign * (1u << (4 * type_of(piece)));
 }
@@ -116,28 +103,6 @@ Placement placement_of(const PlyRecord& r) {
   return p;
 }
 
-uint64_t key_after(const PlyRecord& r, Move m) {
-  int from = move_from(m), to = move_to(m), promotion = move_promotion(m);
-  int piece = r.board[from];
-  int side = r.side;
-  uint64_t key = r.key ^ side_key() ^ en_passant_key(r.ep_file);
-  int placed = promotion ? side * promotion : piece;
-  key ^= piece_key(piece, from) ^ piece_key(placed, to);
-  if (r.board[to]) key ^= piece_key(r.board[to], to);
-  int rights = r.castling & ~(rights_touched(from) | rights_touched(to));
-  key ^= castling_key(r.castling) ^ castling_key(rights);
-  if (type_of(piece) == kPawn) {
-    if (file_of(from) != file_of(to) && !r.board[to])
-      key ^= piece_key(-piece, square_at(file_of(to), rank_of(from)));
-    if (std::abs(to - from) == 2) key ^= en_passant_key(file_of(from));
-  } else if (type_of(piece) == kKing && std::abs(to - from) == 32) {
-    int rook_from = to > from ? from + 48 : from - 64;
-    int rook_to = to > from ? from + 16 : from - 16;
-    key ^= piece_key(side * kRook, rook_from) ^ piece_key(side * kRook, rook_to);
-  }
-  return key;
-}
-
 namespace {
 
 // Moves a piece between squares with its attacks; `to` must be empty.
@@ -173,7 +138,7 @@ void make_move(int ply, Move m) {
   r.key = key_after(before, m);
   r.halfmove++;
   r.ep_file = kNoEnPassant;
-  r.castling &= uint8_t(~(rights_touched(from) | rights_touched(to)));
+  r.castling &= uint8_t(~(castling_rights_touched(from) | castling_rights_touched(to)));
   bool pawns_changed = false;
   int lo_file = file_of(from), hi_file = file_of(from);
 

@@ -74,13 +74,57 @@ inline int piece_count(const PlyRecord& r, int side, int type) {
   return (r.counts[colour_index(side)] >> (4 * type)) & 15;
 }
 
-// Keys.
+// Keys: [colour index][type][0x88 square], the side to move, the
+// en-passant files (the entry for "no file" is 0) and castling right sets.
+struct KeyTables {
+  uint64_t piece[2][7][128];
+  uint64_t side;
+  uint64_t en_passant[kNoEnPassant + 1];
+  uint64_t castling[16];
+};
+extern KeyTables g_keys;
 void init_keys();
-uint64_t piece_key(int piece, int square);
-uint64_t side_key();
-uint64_t en_passant_key(int file);
-uint64_t castling_key(int rights);
-uint64_t key_after(const PlyRecord& r, Move m);
+inline uint64_t piece_key(int piece, int square) { return g_keys.piece[colour_index(piece)][type_of(piece)][square]; }
+inline uint64_t side_key() { return g_keys.side; }
+inline uint64_t en_passant_key(int file) { return g_keys.en_passant[file]; }
+inline uint64_t castling_key(int rights) { return g_keys.castling[rights]; }
+
+// Rights lost when something leaves or arrives on a square.
+inline int castling_rights_touched(int square) {
+  switch (square) {
+    case 0x00: return kWhiteQueenSide;
+    case 0x70: return kWhiteKingSide;
+    case 0x07: return kBlackQueenSide;
+    case 0x77: return kBlackKingSide;
+    case 0x40: return kWhiteQueenSide | kWhiteKingSide;
+    case 0x47: return kBlackQueenSide | kBlackKingSide;
+    default: return 0;
+  }
+}
+
+// The key of the position after m, without making it (the search reads
+// the table slot of every child before choosing which to make).
+inline uint64_t key_after(const PlyRecord& r, Move m) {
+  int from = move_from(m), to = move_to(m), promotion = move_promotion(m);
+  int piece = r.board[from];
+  int side = r.side;
+  uint64_t key = r.key ^ side_key() ^ en_passant_key(r.ep_file);
+  int placed = promotion ? side * promotion : piece;
+  key ^= piece_key(piece, from) ^ piece_key(placed, to);
+  if (r.board[to]) key ^= piece_key(r.board[to], to);
+  int touched = castling_rights_touched(from) | castling_rights_touched(to);
+  if (r.castling & touched) key ^= castling_key(r.castling) ^ castling_key(r.castling & ~touched);
+  if (type_of(piece) == kPawn) {
+    if (file_of(from) != file_of(to) && !r.board[to])
+      key ^= piece_key(-piece, square_at(file_of(to), rank_of(from)));
+    if (to - from == 2 || from - to == 2) key ^= en_passant_key(file_of(from));
+  } else if (type_of(piece) == kKing && (to - from == 32 || from - to == 32)) {
+    int rook_from = to > from ? from + 48 : from - 64;
+    int rook_to = to > from ? from + 16 : from - 16;
+    key ^= piece_key(side * kRook, rook_from) ^ piece_key(side * kRook, rook_to);
+  }
+  return key;
+}
 
 // A position built by placing its pieces one by one on an empty record, the
 // way a FEN is read; also the from-scratch reference for the tests.

@@ -46,14 +46,14 @@ bool check_material(const Placement& p, std::string& error) {
         if (rank_of(square) == 0 || rank_of(square) == 7) return error = "a pawn stands on a first or last rank", false;
       }
     }
-    const char* who = side > 0 ? "White" : "Black";
-    if (kings != 1) return error = std::string(who) + " does not have exactly one king", false;
-    if (pawns > 8 || pieces > 16) return error = std::string(who) + " has too many pieces", false;
+    error = side > 0 ? "White" : "Black";
+    if (kings != 1) return error.append(" does not have exactly one king"), false;
+    if (pawns > 8 || pieces > 16) return error.append(" has too many pieces"), false;
   }
   return true;
 }
 
-bool read_castling(const std::string& text, Placement& p, std::string& error) {
+bool read_castling(std::string_view text, Placement& p, std::string& error) {
   if (text == "-") return true;
   for (char c : text) {
     const char* at = std::strchr("qkQK", c);
@@ -69,7 +69,7 @@ bool read_castling(const std::string& text, Placement& p, std::string& error) {
   return true;
 }
 
-bool read_en_passant(const std::string& text, Placement& p, std::string& error) {
+bool read_en_passant(std::string_view text, Placement& p, std::string& error) {
   if (text == "-") return true;
   if (text.size() != 2 || text[0] < 'a' || text[0] > 'h' || (text[1] != '3' && text[1] != '6'))
     return error = "bad en-passant field", false;
@@ -104,9 +104,9 @@ bool set_fen(std::string_view fen, std::string& error) {
   if (!read_placement(placement, p, error) || !check_material(p, error)) return false;
   if (side != "w" && side != "b") return error = "bad side to move", false;
   p.side = side == "w" ? 1 : -1;
-  if (castling.empty()) castling = "-";
-  if (en_passant.empty()) en_passant = "-";
-  if (!read_castling(castling, p, error) || !read_en_passant(en_passant, p, error)) return false;
+  if (!read_castling(castling.empty() ? "-" : castling, p, error) ||
+      !read_en_passant(en_passant.empty() ? "-" : en_passant, p, error))
+    return false;
   if (!halfmove.empty() && !read_number(halfmove, 100, p.halfmove)) return error = "bad half-move clock", false;
   if (!fullmove.empty() && !read_number(fullmove, 1000000, p.fullmove)) return error = "bad move number", false;
   if (p.fullmove < 1) p.fullmove = 1;

@@ -52,7 +52,9 @@ int generate_moves(int ply, int depth, int margin, Move* moves) {
   int side = r.side;
   int own = colour_index(side), enemy = colour_index(-side);
   int n = 0;
-  for (int square = 0; square < 128; square = (square + 9) & ~8) {
+  // A square adds at most 16 moves (or 12 promotions): stop before a list
+  // could overflow; no position reachable in a game comes near.
+  for (int square = 0; square < 128 && n <= kMaxMoves - 16; square = (square + 9) & ~8) {
     int piece = r.board[square];
     if (piece * side > 0) {
       if (type_of(piece) == kPawn)

@@ -28,8 +28,8 @@ std::string info_suffix() {
 std::string line_text(Move first) {
   std::string text;
   Move m = first;
-  for (int ply = 0; m && ply < kStackSize - 1; ++ply) {
-    text += " " + move_text(m);
+  for (int ply = 0; m && ply < kStackSize - 2; ++ply) {  // legal_moves fills ply + 2
+    text.append(" ").append(move_text(m));
     make_move(ply, m);
     uint64_t key = g_stack[ply + 1].key;
     bool repeated = false;

@@ -2,14 +2,16 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 namespace glimmerock {
+HashSlot* g_hash_table = nullptr;
+uint64_t g_hash_mask = 0;
+
 namespace {
 
-HashSlot* g_table = nullptr;
-uint64_t g_mask = 0;
 uint64_t g_used = 0;
 
 }  // namespace
@@ -22,32 +24,26 @@ int hash_resize(int mb) {
   uint64_t slots = uint64_t(size) << 16;
   // Aligned to and advised for huge pages: every node reads many slots at
   // random, and small pages would make most of those reads miss the TLB.
-  constexpr size_t kHugePage = 2 << 20;
-  auto* table = static_cast<HashSlot*>(std::aligned_alloc(kHugePage, slots * sizeof(HashSlot)));
-  if (!table) return int((g_mask + 1) >> 16);
-  madvise(table, slots * sizeof(HashSlot), MADV_HUGEPAGE);
-  std::free(g_table);
-  g_table = table;
-  g_mask = slots - 1;
+  size_t bytes = slots * sizeof(HashSlot);
+  size_t alignment = std::min<size_t>(bytes, 2 << 20);  // a size that is a multiple of it
+  auto* table = static_cast<HashSlot*>(std::aligned_alloc(alignment, bytes));
+  if (!table) return int((g_hash_mask + 1) >> 16);
+  madvise(table, bytes, MADV_HUGEPAGE);
+  std::free(g_hash_table);
+  g_hash_table = table;
+  g_hash_mask = slots - 1;
   hash_clear();
   return size;
 }
 
 void hash_clear() {
-  if (g_table) std::memset(static_cast<void*>(g_table), 0, (g_mask + 1) * sizeof(HashSlot));
+  if (g_hash_table) std::memset(static_cast<void*>(g_hash_table), 0, (g_hash_mask + 1) * sizeof(HashSlot));
   g_used = 0;
 }
 
-const HashSlot* hash_probe(uint64_t key) {
-  const HashSlot& slot = g_table[uint32_t(key) & g_mask];
-  return slot.key_low == uint32_t(key) && slot.key_high == uint32_t(key >> 32) ? &slot : nullptr;
-}
-
-void hash_prefetch(uint64_t key) { __builtin_prefetch(&g_table[uint32_t(key) & g_mask]); }
-
 void hash_store(uint64_t key, int score, int draft, int bound, Move move, bool with_move, int progress,
                 int root_progress) {
-  HashSlot& slot = g_table[uint32_t(key) & g_mask];
+  HashSlot& slot = g_hash_table[uint32_t(key) & g_hash_mask];
   if (draft < slot.draft && int(slot.progress) <= root_progress) return;
   if (slot.key_low != uint32_t(key) || slot.key_high != uint32_t(key >> 32)) {
     if (!slot.key_low && !slot.key_high) ++g_used;
@@ -62,8 +58,8 @@ void hash_store(uint64_t key, int score, int draft, int bound, Move move, bool w
   slot.progress = uint32_t(progress) & 0xFF;
 }
 
-uint64_t hash_slots() { return g_mask + 1; }
+uint64_t hash_slots() { return g_hash_mask + 1; }
 uint64_t hash_used() { return g_used; }
-uint64_t hash_full() { return g_mask >= 1000 ? g_used / (g_mask / 1000) : 0; }
+uint64_t hash_full() { return g_hash_mask >= 1000 ? g_used / (g_hash_mask / 1000) : 0; }
 
 }  // namespace glimmerock

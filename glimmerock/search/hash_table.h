@@ -24,10 +24,16 @@ static_assert(sizeof(HashSlot) == 16);
 // clears it; a failed allocation keeps the old table. Returns the size in MB.
 int hash_resize(int mb);
 void hash_clear();
+extern HashSlot* g_hash_table;
+extern uint64_t g_hash_mask;
+
 // The slot holding key, or null.
-const HashSlot* hash_probe(uint64_t key);
+inline const HashSlot* hash_probe(uint64_t key) {
+  const HashSlot& slot = g_hash_table[uint32_t(key) & g_hash_mask];
+  return slot.key_low == uint32_t(key) && slot.key_high == uint32_t(key >> 32) ? &slot : nullptr;
+}
 // Starts loading the slot of key into the cache.
-void hash_prefetch(uint64_t key);
+inline void hash_prefetch(uint64_t key) { __builtin_prefetch(&g_hash_table[uint32_t(key) & g_hash_mask]); }
 // Stores under the replacement rule; progress is the stored position's
 // counter, root_progress the one of the searched root.
 void hash_store(uint64_t key, int score, int draft, int bound, Move move, bool with_move, int progress,

@@ -23,7 +23,8 @@ int away_from_zero(int bound) { return bound > 16384 ? bound + 1 : bound < -1638
 // Whether the position after a move (key) stood on the board earlier since
 // the last irreversible move. Only even distances can repeat: the key holds
 // the side to move.
-bool repeats(const PlyRecord& r, uint64_t key) {
+inline bool repeats(const PlyRecord& r, uint64_t key) {
+  if (r.halfmove < 3) return false;
   int child = history_index(r) + 1;
   int limit = std::min(r.halfmove + 1, kHistorySize - 1);
   for (int back = 4; back <= limit; back += 2)

@@ -211,6 +211,19 @@ int king_safety(const Board& b, int side) {
   return safety;
 }
 
+void king_values(const Board& b, int out[2]) {
+  KingCache& kings = t_king_cache;
+  if (!kings.valid || kings.key != b.key) {
+    const int phase = g_material_table.probe(b).phase;
+    kings.value[kWhite] = king_value(b, kWhite, phase);
+    kings.value[kBlack] = king_value(b, kBlack, phase);
+    kings.key = b.key;
+    kings.valid = true;
+  }
+  out[kWhite] = kings.value[kWhite];
+  out[kBlack] = kings.value[kBlack];
+}
+
 int evaluate(const Board& b, int alpha, int beta, int ply, int, EvalInfo* info) {
   const MaterialEntry mat = g_material_table.probe(b);
   if (b.clock >= 100) return 0;

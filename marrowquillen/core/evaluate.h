@@ -21,6 +21,10 @@ struct EvalInfo {
 int evaluate(const Board& b, int alpha, int beta, int ply, int trace_level, EvalInfo* info = nullptr);
 inline int evaluate_full(const Board& b) { return evaluate(b, -kFullWindow, kFullWindow, 0, 0); }
 
+// Both sides' king values as the search's king rule wants them (cached per
+// thread by position key).
+void king_values(const Board& b, int out[2]);
+
 // King safety of a side, from its own view (shelter and attacks on the zone).
 int king_safety(const Board& b, int side);
 

@@ -169,7 +169,11 @@ void make_null(Board& b, Undo& u) {
   u.pawn_key = b.pawn_key;
   u.en_passant = b.en_passant;
   u.check_kind = b.check_kind;
+  u.clock = b.clock;
   if (b.en_passant != kNoSquare) b.key ^= g_keys.en_passant[b.en_passant];
+  b.key ^= clock_key(b.clock);
+  if (b.clock < 255) ++b.clock;
+  b.key ^= clock_key(b.clock);
   b.en_passant = kNoSquare;
   b.key ^= g_keys.side;
   b.pawn_key ^= g_keys.side;
@@ -182,6 +186,7 @@ void unmake_null(Board& b, const Undo& u) {
   b.key = u.key;
   b.pawn_key = u.pawn_key;
   b.en_passant = u.en_passant;
+  b.clock = u.clock;
   b.check_kind = u.check_kind;
 }
 

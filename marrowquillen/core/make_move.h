@@ -16,7 +16,8 @@ void make(Board& b, BitMove m, Undo& undo);
 void unmake(Board& b, const Undo& undo, BitMove m);
 // The copying variant, for the console commands and the notation.
 Board make_copy(const Board& b, BitMove m);
-// The null move: only the side, the en-passant square and the keys change.
+// The null move: the side, the en-passant square, the half-move clock and the
+// keys change.
 void make_null(Board& b, Undo& undo);
 void unmake_null(Board& b, const Undo& undo);
 

@@ -129,6 +129,7 @@ TtProbe TranspositionTable::probe(const Board& b, int depth, int ply, int alpha,
     }
     result.hit = true;
     result.score = score_from_table(d.score, ply);
+    result.draft = d.draft;
     result.move = d.move;
     if (d.draft >= depth) {
       result.mate_threat = d.mate_threat;

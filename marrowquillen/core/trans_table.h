@@ -34,6 +34,7 @@ struct TtProbe {
   bool hit = false;          // a slot with the key and a usable move was found
   bool cutoff = false;       // its score decides the node
   int score = 0;
+  int draft = 0;
   BitMove move = kNoMove;    // to try first
   bool mate_threat = false, single_reply = false;  // handed over when the draft suffices
   bool null_fails = false;   // a null move would fail here
@@ -49,6 +50,8 @@ class TranspositionTable {
   bool enabled() const { return buckets_ != 0; }
   std::uint64_t buckets() const { return buckets_; }
   std::uint64_t used() const { return used_.load(std::memory_order_relaxed); }
+  // The newly-used count is per search.
+  void reset_used() { used_.store(0, std::memory_order_relaxed); }
 
   TtProbe probe(const Board& b, int depth, int ply, int alpha, int beta) const;
   void store(Key key, int draft, int score, int alpha, int beta, BitMove move, bool mate_threat, bool single_reply,

@@ -15,6 +15,7 @@
 #include "core/perft.h"
 #include "core/trans_table.h"
 #include "host/host.h"
+#include "host/search_host.h"
 #include "host/trace.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -181,6 +182,7 @@ void cmd_setoption(Host& h, const Words& w) {
     case kChess960: g_chess960 = value != 0; break;
     case kNumBeers: g_num_beers = value; break;
     case kTimeBuffer: h.time.time_buffer = value; break;
+    case kNumThreads: set_thread_count(value); break;
     default: break;
   }
   // Strength reduction: the two top levels also cap the depth until the next "go".
@@ -302,7 +304,32 @@ const Command kCommands[] = {
     {"divide", [](Host& h, const Words& w) { run_perft_family(h, w, true, false); }},
     {"perfte", [](Host& h, const Words& w) { run_perft_family(h, w, false, true); }},
     {"result", cmd_result},
+    {"go", cmd_go},
+    {"stop", cmd_stop},
+    {"ponderhit", cmd_ponderhit},
 };
+
+// Commands that act at once, even while a search runs; they touch nothing
+// the search thread writes.
+bool acts_at_once(const std::string& word) {
+  for (const char* w : {"stop", "isready", "ponderhit"})
+    if (same_word(word, w)) return true;
+  return false;
+}
+
+// Commands that change the tables or the threads wait for a running search
+// to end (a pondering or infinite one ends only on "stop").
+bool waits_for_search(const Words& w) {
+  static const char* const kWaiting[] = {"ucinewgame", "load", "loadfen", "loaddump", "seed", "eval", "perft",
+                                         "divide", "perfte", "test", "bench", "stats", "kpk", "testeval",
+                                         "createbook", "dumppgn"};
+  for (const char* word : kWaiting)
+    if (same_word(w[0], word)) return true;
+  if (same_word(w[0], "setoption") && w.size() >= 3)
+    for (const char* option : {"hash", "pawnhash", "evalhash", "numthreads"})
+      if (same_word(w[2], option)) return true;
+  return false;
+}
 
 // A typed move is played on the current board (console play).
 void typed_move(Host& h, const Words& w) {
@@ -322,9 +349,15 @@ bool run_command(Host& h, const std::string& line) {
   if (w.empty()) return true;
   const std::string& first = w[0];
   if (same_word(first, "quit") || same_word(first, "exit") || same_word(first, "bye") || same_word(first, "q")) {
+    end_search_for_quit();
     h.running = false;
     return false;
   }
+  if (waits_for_search(w)) wait_for_search_end();
+  std::unique_lock<std::mutex> state_guard(host_state_mutex(), std::defer_lock);
+  // "go" waits for the last search itself, before it takes the lock that
+  // search needs to write its end.
+  if (!acts_at_once(first) && !same_word(first, "go")) state_guard.lock();
   bool matched = false;
   for (const Command& c : kCommands)
     if (same_word(first, c.word)) {

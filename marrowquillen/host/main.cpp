@@ -1,4 +1,5 @@
 #include "host/host.h"
+#include "host/search_host.h"
 #include "host/trace.h"
 #include "platform/console.h"
 
@@ -15,6 +16,7 @@ int main() {
     mq::trace(2, "Got <%s>", line.c_str());
     if (!mq::run_command(host, line)) break;
   }
+  mq::shut_down_searches();
   mq::platform::flush_out();
   return 0;
 }

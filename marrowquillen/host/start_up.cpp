@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/host.h"
+#include "host/search_host.h"
 #include "host/trace.h"
 #include "platform/clock.h"
 #include "platform/cpu_info.h"
@@ -38,7 +39,7 @@ void start_up(Host& host) {
   }
   print_line("%s", dashes.c_str());
   print_line("%s", "");
-  print_line("Initialising %d threads", 1);
+  set_thread_count(1);
 
   host.seed = static_cast<unsigned>(platform::unix_seconds());
   trace(2, "Seed = %d", static_cast<int>(host.seed));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "eval/evaluation.h"
+#include "eval/pawn_hash_table.h"
 #include "eval/piece_square_tables.h"
 #include "position/position.h"
 #include "position/search_node.h"
@@ -44,6 +45,9 @@ void run(benchmark::State& state, int alpha, int beta) {
   const std::vector<Prepared> positions = prepare();
   SearchStatistics statistics;
   EvaluationContext context(statistics);
+  // As in a search, the pawn structures come from the thread's pawn table.
+  PawnHashTable pawn_table;
+  context.pawn_table = &pawn_table;
   std::size_t i = 0;
   for (auto _ : state) {
     const Prepared& p = positions[i];

@@ -1,9 +1,14 @@
-// Search benchmark: a fixed set of positions searched to a fixed depth with
-// one thread. The node count is the search's signature: a change meant to
-// keep the search identical must keep it.
-//   usage: velmora_search_bench [depth]
+// Search benchmark: a fixed set of positions searched to a fixed depth. With
+// one thread the node count is the search's signature: a change meant to keep
+// the search identical must keep it. With more threads the figure that counts
+// is the time to reach the depth; the set is searched `repetitions` times and
+// the median time is reported with each run's time.
+//   usage: velmora_search_bench [depth] [threads] [repetitions]
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/clock.h"
 #include "position/movegen.h"
@@ -33,29 +38,56 @@ const char* const kPositions[] = {
 int main(int argc, char** argv) {
   using namespace velmora;
   const int depth = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+  const int threads = argc > 2 ? std::clamp(std::atoi(argv[2]), 1, RootSearcher::kContextCount) : 1;
+  const int repetitions = argc > 3 ? std::clamp(std::atoi(argv[3]), 1, 99) : 1;
   init_board_tables();
   EngineSettings settings;
+  settings.thread_count = threads;
   TranspositionTable table;
   table.set_size(64);
   TablebaseAccess tablebases;
   std::atomic<bool> tick{false};
-  RootSearcher searcher(settings, 0.15, 5, table, tablebases, nullptr, tick);
+  RootSearcher searcher(settings, 0.15, 5, table, tablebases, tick);
   QuietSearchHost host;
   searcher.set_host(&host);
 
-  int64_t nodes = 0;
-  const double start = seconds_now();
+  std::vector<EpdRecord> roots;
   for (const char* fen : kPositions) {
     EpdRecord record;
     if (!parse_epd(record, fen, true)) {
       std::fprintf(stderr, "bad benchmark position: %s\n", fen);
       return 1;
     }
-    searcher.Search(record, nullptr, depth, 0);
-    nodes += searcher.total_nodes();
+    roots.push_back(record);
   }
-  const double seconds = seconds_now() - start;
-  std::printf("positions %zu, depth %d, nodes %lld, time %.2f s, nps %.0f\n", std::size(kPositions), depth,
-              static_cast<long long>(nodes), seconds, seconds > 0 ? nodes / seconds : 0.0);
+
+  std::vector<double> times;
+  for (int run = 0; run < repetitions; ++run) {
+    int64_t nodes = 0;
+    int64_t pawn_probes = 0;
+    int64_t pawn_misses = 0;
+    const double start = seconds_now();
+    const std::clock_t cpu_start = std::clock();
+    // Without a game the table is cleared before each position.
+    for (const EpdRecord& root : roots) {
+      searcher.Search(root, nullptr, depth, 0);
+      nodes += searcher.total_nodes();
+      pawn_probes += searcher.last_statistics().pawn_hash_probes;
+      pawn_misses += searcher.last_statistics().pawn_hash_misses;
+    }
+    const double seconds = seconds_now() - start;
+    // On a shared machine the processor time gives the truer speed (one thread).
+    const double cpu_seconds = static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
+    times.push_back(seconds);
+    std::printf("positions %zu, depth %d, threads %d, nodes %lld, time %.2f s, nps %.0f, cpu %.2f s, nps (cpu) %.0f\n",
+                roots.size(), depth, threads, static_cast<long long>(nodes), seconds,
+                seconds > 0 ? nodes / seconds : 0.0, cpu_seconds, cpu_seconds > 0 ? nodes / cpu_seconds : 0.0);
+    std::printf("pawn table: %lld probes, hit rate %.1f%%\n", static_cast<long long>(pawn_probes),
+                pawn_probes > 0 ? 100.0 * (pawn_probes - pawn_misses) / pawn_probes : 0.0);
+  }
+  if (repetitions > 1) {
+    std::sort(times.begin(), times.end());
+    std::printf("median time %.2f s over %d runs\n", times[times.size() / 2], repetitions);
+  }
   return 0;
 }

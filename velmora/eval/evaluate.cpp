@@ -7,6 +7,7 @@
 #include "eval/kpk.h"
 #include "eval/material.h"
 #include "eval/pawn_terms.h"
+#include "eval/phase_score.h"
 #include "eval/piece_terms.h"
 #include "eval/square_rule.h"
 
@@ -23,8 +24,6 @@ bool king_pawn_king(const Position& pos) {
   return pos.piece_count(kWhite) + pos.piece_count(kBlack) == 0 &&
          pos.count(kWhite, kPawn) + pos.count(kBlack, kPawn) == 1;
 }
-
-int taper(int opening, int endgame, int phase) { return opening - ((endgame - opening) * (phase - 100)) / 100; }
 
 // Step 9: the dangers to both kings, each scaled by the attacking material.
 struct KingDangers {

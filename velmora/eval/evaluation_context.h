@@ -1,8 +1,9 @@
 #pragma once
 // What one search thread hands to the evaluation: the settings it reads, the
-// shared pawn table and the thread's own statistics record. Each thread has
-// its own context, so nothing here is written by two threads.
+// thread's own pawn table and statistics record. Each thread has its own
+// context, so nothing here is written by two threads.
 #include "eval/pawn_hash_entry.h"
+#include "eval/pawn_hash_table.h"
 #include "position/board_types.h"
 #include "search/search_statistics.h"
 
@@ -15,8 +16,11 @@ struct EvaluationContext {
   int root_side = kWhite;            // side to move at the root of the running search
   bool check_lazy_eval = false;      // CHECK_LAZYEVAL
   int blocked_pawn_penalty = 5;      // MALUS_PION_BLOQUE
-  PawnHashTable* pawn_table = nullptr;
-  PawnHashEntry scratch;             // entry computed here when no table holds it
+  // Playing a human (OPPONENT_TYPE 1 or an ics name): locked pawn pairs cost
+  // the root side.
+  bool locked_pawn_term = false;
+  PawnHashTable* pawn_table = nullptr;  // none: every entry is computed afresh
+  PawnHashEntry scratch;             // entry computed here when there is no table
 };
 
 }  // namespace velmora

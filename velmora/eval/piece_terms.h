@@ -7,13 +7,16 @@
 
 namespace velmora {
 
+// Shelter-and-storm penalty for a king of `colour` on `file`.
+int shelter(const Position& pos, int colour, int file);
+
 // Danger to the king of `colour` (shelter, storm, weak diagonals); fills the
 // entry's shelter cache and counts its probes and misses.
 int king_danger(const Position& pos, int colour, const CastlingRights& castling, PawnHashEntry& entry,
                 EvaluationContext& context);
 
 // The piece terms, tapered by phase, white's point of view, given the scaled
-// dangers of step 9 of the evaluation.
+// dangers of both kings.
 int piece_terms(const Position& pos, const PawnHashEntry& entry, const CastlingRights& castling,
                 int dangerWhite, int dangerBlack, const EvaluationContext& context);
 

@@ -88,7 +88,8 @@ void Engine::ExecuteCommand() {
       HandleReset();
       break;
     default:
-      break;  // the tools and the search-only codes
+      ExecuteToolCommand();  // the tools; nothing for the search-only codes
+      break;
   }
 }
 
@@ -145,6 +146,7 @@ void Engine::HandleReset() {
     game_.tags.result = infer_result(game_);
     LearnFromResult();
   }
+  PrintCumulativeStatistics();
   game_.SetStartPosition(kStartFen);
 }
 

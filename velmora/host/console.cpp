@@ -169,11 +169,7 @@ void Console::RouteCompleteLines() {
     } else {
       screen += line;
     }
-    if (log_) {
-      log += TimeStamp();
-      log += ' ';
-      log += logged;
-    }
+    if (log_) AddLogLine(log, logged);
   }
   pending_output_.erase(0, start);
   if (!screen.empty()) output_(screen.data(), screen.size());
@@ -181,6 +177,26 @@ void Console::RouteCompleteLines() {
     std::fwrite(log.data(), 1, log.size(), log_);
     std::fflush(log_);
   }
+}
+
+void Console::AddLogLine(std::string& log, std::string_view line) const {
+  log += TimeStamp();
+  log += ' ';
+  log += line;
+}
+
+void Console::LogText(const std::string& text) {
+  std::lock_guard<std::mutex> lock(output_mutex_);
+  if (!log_) return;
+  std::string log;
+  std::size_t start = 0;
+  for (std::size_t newline; (newline = text.find('\n', start)) != std::string::npos; start = newline + 1) {
+    std::string_view line(text.data() + start, newline + 1 - start);
+    if (line.front() == '>') line.remove_prefix(1);
+    AddLogLine(log, line);
+  }
+  std::fwrite(log.data(), 1, log.size(), log_);
+  std::fflush(log_);
 }
 
 std::string Console::TimeStamp() const {

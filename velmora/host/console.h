@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace velmora {
@@ -62,6 +63,9 @@ class Console {
   bool log_open() const { return log_ != nullptr; }
   // Writes text to the log as it is, without time stamps (the banner in xboard mode).
   void WriteLogRaw(const std::string& text);
+  // Complete lines for the log only, each behind a time stamp and without a
+  // leading ">"; nothing reaches the screen.
+  void LogText(const std::string& text);
   void Flush();
 
   // Time of day of the log prefix: the wall time at start plus the monotonic
@@ -72,6 +76,8 @@ class Console {
   void ReaderLoop();
   void PushLine(std::string line);
   void RouteCompleteLines();
+  // Appends one line (newline included) to `log` behind a time stamp.
+  void AddLogLine(std::string& log, std::string_view line) const;
 
   InputSource input_;
   OutputSink output_;

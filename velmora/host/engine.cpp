@@ -30,7 +30,7 @@ void print_to_console(const std::string& text) { g_console->PrintText(text); }
 Engine::Engine()
     : settings_(read_startup_settings(ini_)),
       searcher_(settings_.search, settings_.fail_high_threshold, settings_.blocked_pawn_penalty, table_, tablebases_,
-                nullptr, tick_) {
+                tick_) {
   searcher_.set_host(this);
   book_sources_.learned = &learning_.learned;
   searcher_.set_learning(&learning_, settings_.switches.book_learning || settings_.switches.blunder_learning);
@@ -85,6 +85,7 @@ int Engine::Run(int argc, char** argv) {
   }();
   console_.Print(">%llu entries found in the Opening Book (z_book.bin)\n", bookEntries);
   for (const std::string& warning : check_book_file()) console_.PrintText(warning);
+  if (RunDiagramModeIfAsked(argc, argv)) return 0;
 
   QueueStartupCommands(argc, argv);
   // Typed lines are taken only from here on, so the start-up commands run first.

@@ -59,12 +59,14 @@ class Engine : public SearchHost {
   int CastleStyle() const override;
   void PrintStatusLine(int rootFifty, int rootPhase, int hashAge, int threads) override;
   std::string IcsName() const override { return ics_; }
+  bool OpponentIsHuman() const override { return opponent_type_ == 1 || (!ics_.empty() && ics_ != "-"); }
   bool InputWaiting() const override { return console_.HasInput(); }
   bool ServiceInput() override;
   int LastCommand() const override { return last_command_; }
   void SetLastCommand(int code) override { last_command_ = code; }
   uint32_t PendingMove() const override { return pending_move_; }
   void PrintSearchStatistics(const SearchStatistics& statistics) override;
+  void AddSearchStatistics(const SearchStatistics& mainContext, double seconds) override;
 
  private:
   void PrintStartupSummary();
@@ -105,7 +107,15 @@ class Engine : public SearchHost {
   bool SetLevel(const std::string& line);
   void PrintHelp();
   void PrintHint();
-  void PrintCumulativeStatistics() {}
+  // The statistics block of every search since the start ("..", "reset").
+  void PrintCumulativeStatistics();
+  std::string StatisticsText(const SearchStatistics& statistics, double seconds) const;
+
+  // The test and analysis tools (tool_commands.cpp).
+  friend struct EngineTools;
+  void ExecuteToolCommand();
+  // The diagram analysis mode, when an argument asks for it; true when it ran.
+  bool RunDiagramModeIfAsked(int argc, char** argv);
 
   // UCI.
   void PrintUciIdentification();
@@ -168,6 +178,7 @@ class Engine : public SearchHost {
   BookSources book_sources_;
   RootSearcher searcher_;
   SearchStatistics cumulative_statistics_;
+  double cumulative_search_seconds_ = 0;
   std::vector<std::pair<std::string, std::string>> deferred_options_;
 };
 

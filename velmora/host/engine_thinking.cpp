@@ -28,7 +28,6 @@ Move Engine::RunSearch(int depthLimit, double budget, bool fixedMoveTime, bool w
   searcher_.wait_for_stop = waitForStop;
   const Move best = searcher_.Search(game_.current(), &game_, depthLimit, budget, fixedMoveTime);
   searcher_.wait_for_stop = false;
-  cumulative_statistics_ += searcher_.last_statistics();
   ApplyDeferredOptions();
   return best;
 }

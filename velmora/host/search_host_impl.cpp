@@ -6,19 +6,52 @@
 #include "host/command_code.h"
 #include "host/engine.h"
 #include "host/text_util.h"
+#include "host/statistics_text.h"
+#include "host/time_budget.h"
+#include "platform/clock.h"
 #include "platform/console_io.h"
 
 namespace velmora {
 
 void Engine::PrintDirect(const std::string& text) { write_stdout(text.data(), text.size()); }
 
-void Engine::PrintSearchStatistics(const SearchStatistics&) {
-  // The statistics block arrives with the output and statistics work.
+std::string Engine::StatisticsText(const SearchStatistics& statistics, double seconds) const {
+  StatisticsSurroundings around;
+  around.seconds = seconds;
+  around.table_filled = table_.fill_count();
+  around.table_entries = table_.entry_count();
+  // The searcher sees the game only through its search view; the record is ours.
+  if (searcher_.game() != nullptr) {
+    around.has_game = true;
+    around.ponder_hits = PonderHits(game_);
+    around.ponder_count = game_.ponder_count;
+  }
+  return StatisticsBlock(statistics, around);
+}
+
+// After a search and in the periodic report: on the screen in console mode,
+// otherwise in the log only.
+void Engine::PrintSearchStatistics(const SearchStatistics& statistics) {
+  const std::string block = StatisticsText(statistics, seconds_now() - searcher_.search_start());
+  if (protocol_mode_ == kConsoleMode) {
+    console_.PrintText(block);
+  } else {
+    console_.LogText(block);
+  }
+}
+
+void Engine::AddSearchStatistics(const SearchStatistics& mainContext, double seconds) {
+  cumulative_statistics_ += mainContext;
+  cumulative_search_seconds_ += seconds;
+}
+
+void Engine::PrintCumulativeStatistics() {
+  console_.PrintText(StatisticsText(cumulative_statistics_, cumulative_search_seconds_));
 }
 
 void Engine::PrintStatusLine(int rootFifty, int rootPhase, int hashAge, int threads) {
   static const char* const kGuiNames[] = {"TEXT", "WINBOARD", "FRITZ", "UCI"};
-  const bool human = opponent_type_ == 1 || (!ics_.empty() && ics_ != "-");
+  const bool human = OpponentIsHuman();
   const double remaining = own_clock_ / 6000.0 + level_increment_;
   const double total = level_base_ + level_increment_;
   double share = 0;

@@ -120,8 +120,7 @@ OutOfBook OutOfBookFlags(const GameRecord* game) {
   return flags;
 }
 
-double PonderHitRate(const GameRecord& game) {
-  if (game.ponder_count <= 0) return 0;
+int PonderHits(const GameRecord& game) {
   const std::vector<HistoryEntry>& history = game.history();
   int hits = 0;
   for (std::size_t i = 1; i < history.size(); ++i) {
@@ -130,7 +129,12 @@ double PonderHitRate(const GameRecord& game) {
         searched.principal_variation[1] == history[i].move)
       ++hits;
   }
-  return std::clamp(static_cast<double>(hits) / game.ponder_count, 0.0, 1.0);
+  return hits;
+}
+
+double PonderHitRate(const GameRecord& game) {
+  if (game.ponder_count <= 0) return 0;
+  return std::clamp(static_cast<double>(PonderHits(game)) / game.ponder_count, 0.0, 1.0);
 }
 
 double Allocate(int movesToGo, bool firstOutOfBook, bool secondOutOfBook, double remaining,

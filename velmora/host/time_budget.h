@@ -53,7 +53,9 @@ struct OutOfBook {
 // No game means neither flag.
 OutOfBook OutOfBookFlags(const GameRecord* game);
 
-// The share of ponder searches whose predicted reply was played, in [0, 1].
+// Searched moves whose predicted reply was played, and their share of the
+// ponder searches in [0, 1].
+int PonderHits(const GameRecord& game);
 double PonderHitRate(const GameRecord& game);
 
 // The common formula: the per-move share of `remaining` seconds, adjusted for

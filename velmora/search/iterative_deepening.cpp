@@ -78,6 +78,8 @@ Move RootSearcher::IterativeDeepening(ThreadContext& context, bool print) {
 
     if (IterationEndsSearch(context, depth, result, best)) break;
   }
+  // However the loop was left, the context is now stopped.
+  context.stop = true;
 
   // Only the main thread looks at the game and the host; workers just end.
   if (!print) return best;
@@ -85,7 +87,8 @@ Move RootSearcher::IterativeDeepening(ThreadContext& context, bool print) {
       game_->LastMove() == host_->PendingMove()) {
     return best;  // the opponent played the predicted move: the game loop takes over at once
   }
-  host_->PrintSearchStatistics(context.statistics);
+  // The workers are still finishing: their counts are read as they stand.
+  host_->PrintSearchStatistics(StatisticsOfAllContexts());
   return best;
 }
 

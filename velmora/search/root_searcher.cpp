@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <system_error>
 
 #include "book/learned_store.h"
 #include "eval/piece_square_tables.h"
@@ -20,15 +21,14 @@ constexpr int kUciProtocol = 3;
 
 }  // namespace
 
-RootSearcher::RootSearcher(EngineSettings& settings, double historyThreshold, int blockedPawnPenalty,
-                           TranspositionTable& table, TablebaseAccess& tablebases, PawnHashTable* pawnTable,
+RootSearcher::RootSearcher(const EngineSettings& settings, double historyThreshold, int blockedPawnPenalty,
+                           TranspositionTable& table, TablebaseAccess& tablebases,
                            std::atomic<bool>& tick)
-    : settings_(settings), table_(table), tablebases_(tablebases), tick_(tick) {
+    : configured_settings_(settings), settings_(settings), table_(table), tablebases_(tablebases), tick_(tick) {
   for (int i = 0; i < kContextCount; ++i) {
     contexts_[i] = std::make_unique<ThreadContext>(i, historyThreshold);
     contexts_[i]->searcher = this;
     contexts_[i]->evaluation.blocked_pawn_penalty = blockedPawnPenalty;
-    contexts_[i]->evaluation.pawn_table = pawnTable;
     contexts_[i]->game_keys.reserve(1024);
   }
 }
@@ -39,6 +39,7 @@ bool RootSearcher::pondering() const {
 
 Move RootSearcher::Search(const EpdRecord& root, const SearchGame* game, int depthLimit, double budgetSeconds,
                           bool fixedMoveTime) {
+  settings_ = configured_settings_;
   game_ = game;
   root_ = root;
   if (host_->EchoesDiagnostics()) host_->Print(print_board(root.position) + "\n");
@@ -56,8 +57,10 @@ Move RootSearcher::Search(const EpdRecord& root, const SearchGame* game, int dep
   } else {
     table_.age_for_new_search();
   }
+  // The threads, the locks and the reports of this search all go by it.
+  thread_count_ = std::clamp(settings_.thread_count, 1, kContextCount);
   if (learning_) {
-    feed_learned_positions(*learning_, learning_enabled_, game != nullptr, table_, settings_.thread_count >= 2,
+    feed_learned_positions(*learning_, learning_enabled_, game != nullptr, table_, thread_count_ >= 2,
                            [this](const std::string& text) { host_->Print(text); });
   }
   const double now = seconds_now();
@@ -67,7 +70,6 @@ Move RootSearcher::Search(const EpdRecord& root, const SearchGame* game, int dep
   last_report_ = now;
   search_start_ = now;
   search_end_ = 0;
-  thread_count_ = std::clamp(settings_.thread_count, 1, kContextCount);
 
   // The evaluation's knight corner patch depends on the side to move at the root.
   rebuild_piece_square_tables(root.side);
@@ -107,6 +109,7 @@ void RootSearcher::PrepareContext(ThreadContext& context) {
   context.board = root_.position;
   context.evaluation.root_side = root_.side;
   context.evaluation.check_lazy_eval = settings_.check_lazy_eval;
+  context.evaluation.locked_pawn_term = host_->OpponentIsHuman();
   init_root_node(context.nodes[0], root_, game_ ? game_->FiftyCounter() : 0);
   context.ordering.start_search();
   OrderRootMoves(context);
@@ -127,10 +130,18 @@ void RootSearcher::OrderRootMoves(ThreadContext& context) {
   context.root_ordered = context.root_moves.count;
 }
 
+// Every context in use was prepared by Search before any worker starts, so a
+// worker begins on a complete copy of the root and touches only its own context.
 void RootSearcher::StartWorkers() {
   for (int i = 1; i < thread_count_; ++i) {
     host_->Print(">Starting Thread " + std::to_string(i) + "/" + std::to_string(thread_count_) + "...\n");
-    workers_.emplace_back([this, i] { IterativeDeepening(*contexts_[i], false); });
+    try {
+      workers_.emplace_back([this, i] { IterativeDeepening(*contexts_[i], false); });
+    } catch (const std::system_error&) {
+      // The search goes on with the threads it has; the context that never
+      // runs keeps its empty record and is not waited for.
+      host_->Print(">Can't start Thread " + std::to_string(i) + "\n");
+    }
   }
   if (thread_count_ >= 2) host_->Print(">Starting Main Thread\n");
 }
@@ -138,6 +149,8 @@ void RootSearcher::StartWorkers() {
 void RootSearcher::WaitForWorkers() {
   if (thread_count_ < 2) return;
   host_->Print(">Waiting for all thread to finish...\n");
+  // Each worker leaves its loop at its next stop check once the end time is
+  // set; joining it also makes everything it wrote visible here.
   for (std::thread& worker : workers_) worker.join();
   workers_.clear();
   host_->Print(">All thread have finished\n");
@@ -147,6 +160,12 @@ int64_t RootSearcher::TotalNodes() const {
   int64_t nodes = 0;
   for (int i = 0; i < thread_count_; ++i) nodes += contexts_[i]->statistics.nodes;
   return nodes;
+}
+
+SearchStatistics RootSearcher::StatisticsOfAllContexts() const {
+  SearchStatistics sum;
+  for (int i = 0; i < thread_count_; ++i) sum += contexts_[i]->statistics;
+  return sum;
 }
 
 void RootSearcher::CollectResults() {
@@ -178,6 +197,7 @@ void RootSearcher::CollectResults() {
     if (changed >= 0) time_to_solution_ = static_cast<int>((changed - search_start_.load()) * 100);
   }
   last_statistics_ = main.statistics;
+  host_->AddSearchStatistics(main.statistics, elapsed_);
 }
 
 }  // namespace velmora

@@ -18,14 +18,13 @@
 namespace velmora {
 
 struct LearningStores;
-class PawnHashTable;
 
 class RootSearcher {
  public:
   static constexpr int kContextCount = 4;
 
-  RootSearcher(EngineSettings& settings, double historyThreshold, int blockedPawnPenalty,
-               TranspositionTable& table, TablebaseAccess& tablebases, PawnHashTable* pawnTable,
+  RootSearcher(const EngineSettings& settings, double historyThreshold, int blockedPawnPenalty,
+               TranspositionTable& table, TablebaseAccess& tablebases,
                std::atomic<bool>& tick);
   RootSearcher(const RootSearcher&) = delete;
   RootSearcher& operator=(const RootSearcher&) = delete;
@@ -73,11 +72,15 @@ class RootSearcher {
   bool searching() const { return searching_.load(std::memory_order_relaxed); }
   bool pondering() const;
   ThreadContext& main_context() { return *contexts_[0]; }
+  const ThreadContext& context(int index) const { return *contexts_[index]; }
   double search_start() const { return search_start_.load(); }
   double budget() const { return budget_; }
   // The "." request and the once-a-second UCI report.
   void PrintPeriodicReport(ThreadContext& context);
   int64_t TotalNodes() const;
+  // The records of every context of this search added up; safe while the
+  // workers still count.
+  SearchStatistics StatisticsOfAllContexts() const;
 
   TranspositionTable& table() { return table_; }
   TablebaseAccess& tablebases() { return tablebases_; }
@@ -113,7 +116,11 @@ class RootSearcher {
   void PrintFailHighLine(ThreadContext& context, int alpha, Move move);
   std::string PredictedMoveText() const;
 
-  EngineSettings& settings_;
+  const EngineSettings& configured_settings_;
+  // The settings of the running search, copied from the configured ones at
+  // its start: commands that change them while the threads read them take
+  // effect at the next search.
+  EngineSettings settings_;
   TranspositionTable& table_;
   TablebaseAccess& tablebases_;
   std::atomic<bool>& tick_;
@@ -123,6 +130,7 @@ class RootSearcher {
 
   std::array<std::unique_ptr<ThreadContext>, kContextCount> contexts_;
   std::vector<std::thread> workers_;
+  // Read from the settings once at the start of each search.
   int thread_count_ = 1;
 
   const SearchGame* game_ = nullptr;

@@ -27,6 +27,9 @@ class SearchHost {
   virtual void PrintStatusLine(int rootFifty, int rootPhase, int hashAge, int threads) = 0;
   // The ics name for the whisper line, empty or "-" when none.
   virtual std::string IcsName() const = 0;
+  // Playing a human (OPPONENT_TYPE 1 or an ics name): the evaluation then
+  // charges the engine for locked pawn pairs.
+  virtual bool OpponentIsHuman() const { return false; }
 
   // True when a command line is waiting.
   virtual bool InputWaiting() const = 0;
@@ -39,6 +42,9 @@ class SearchHost {
   // The statistics block of a finished search (on the screen in console mode,
   // in the log otherwise).
   virtual void PrintSearchStatistics(const SearchStatistics& statistics) = 0;
+  // At the end of every search: the main context's record and the search
+  // time, for the engine's record of the whole run.
+  virtual void AddSearchStatistics(const SearchStatistics&, double) {}
   virtual void SetLastCommand(int code) = 0;
 };
 

@@ -1,10 +1,38 @@
 #pragma once
 // The statistics record of one search thread context. Each context owns its
-// record and is the only writer, so the counters need no atomics; the
-// statistics block sums the records of all contexts once the search is over.
+// record and is its only writer; the main thread reads the workers' records
+// while they search (node totals, the periodic statistics block), so every
+// counter is a relaxed atomic that its one writer bumps with a plain load and
+// store, as cheap as an ordinary increment.
+#include <atomic>
 #include <cstdint>
 
 namespace velmora {
+
+class StatisticsCounter {
+ public:
+  StatisticsCounter(int64_t value = 0) : value_(value) {}
+  StatisticsCounter(const StatisticsCounter& other) : value_(other.load()) {}
+  StatisticsCounter& operator=(const StatisticsCounter& other) {
+    store(other.load());
+    return *this;
+  }
+  operator int64_t() const { return load(); }
+  // Only the owning thread writes, so load-add-store loses nothing.
+  StatisticsCounter& operator++() {
+    store(load() + 1);
+    return *this;
+  }
+  StatisticsCounter& operator+=(int64_t amount) {
+    store(load() + amount);
+    return *this;
+  }
+
+ private:
+  int64_t load() const { return value_.load(std::memory_order_relaxed); }
+  void store(int64_t value) { value_.store(value, std::memory_order_relaxed); }
+  std::atomic<int64_t> value_;
+};
 
 // Extension kinds in the order the statistics block names them.
 enum ExtensionKind : int {
@@ -26,41 +54,40 @@ inline constexpr const char* kExtensionNames[kExtensionKindCount] = {
     "tactExchange"};
 
 struct SearchStatistics {
-  int64_t nodes = 0;
-  int64_t pruned_moves = 0;
-  int64_t pruning_errors = 0;
-  int64_t minus_one_reductions = 0;
-  int64_t history_reductions = 0;
-  int64_t iid_searches = 0;
-  int64_t detected_null_move_errors = 0;
-  int64_t detected_null_move_error_base = 0;
-  int64_t null_move_error_base = 0;
-  int64_t null_move_errors = 0;
+  StatisticsCounter nodes = 0;
+  StatisticsCounter pruned_moves = 0;
+  StatisticsCounter pruning_errors = 0;
+  StatisticsCounter minus_one_reductions = 0;
+  StatisticsCounter history_reductions = 0;
+  StatisticsCounter iid_searches = 0;
+  StatisticsCounter detected_null_move_errors = 0;
+  StatisticsCounter detected_null_move_error_base = 0;
+  StatisticsCounter null_move_error_base = 0;
+  StatisticsCounter null_move_errors = 0;
   // Fail highs on the first move and on any move, for AlphaBeta and Quiesce.
-  int64_t fail_highs_first_move = 0;
-  int64_t fail_highs = 0;
-  int64_t quiesce_fail_highs_first_move = 0;
-  int64_t quiesce_fail_highs = 0;
-  int64_t cutoff_position_sum = 0;
-  int64_t evaluations = 0;  // full evaluations (the lazy exit not taken)
-  int64_t table_probes = 0;
-  int64_t table_hits = 0;
-  int64_t table_cutoffs = 0;
-  int64_t lazy_eval_checks = 0;
-  int64_t lazy_eval_errors = 0;
-  int64_t pawn_hash_probes = 0;
-  int64_t pawn_hash_misses = 0;
-  int64_t king_hash_probes = 0;  // shelter cache
-  int64_t king_hash_misses = 0;
-  int64_t null_move_tries = 0;
-  int64_t null_move_successes = 0;
-  int64_t null_move_cutoff_errors = 0;
-  int64_t tablebase_hits = 0;
-  int64_t extensions[kExtensionKindCount] = {};
+  StatisticsCounter fail_highs_first_move = 0;
+  StatisticsCounter fail_highs = 0;
+  StatisticsCounter quiesce_fail_highs_first_move = 0;
+  StatisticsCounter quiesce_fail_highs = 0;
+  StatisticsCounter cutoff_position_sum = 0;
+  StatisticsCounter evaluations = 0;  // full evaluations (the lazy exit not taken)
+  StatisticsCounter table_probes = 0;
+  StatisticsCounter table_hits = 0;
+  StatisticsCounter table_cutoffs = 0;
+  StatisticsCounter lazy_eval_checks = 0;
+  StatisticsCounter lazy_eval_errors = 0;
+  StatisticsCounter pawn_hash_probes = 0;
+  StatisticsCounter pawn_hash_misses = 0;
+  StatisticsCounter king_hash_probes = 0;  // shelter cache
+  StatisticsCounter king_hash_misses = 0;
+  StatisticsCounter null_move_tries = 0;
+  StatisticsCounter null_move_successes = 0;
+  StatisticsCounter null_move_cutoff_errors = 0;
+  StatisticsCounter tablebase_hits = 0;
+  StatisticsCounter extensions[kExtensionKindCount] = {};
 
   void reset() { *this = SearchStatistics{}; }
   SearchStatistics& operator+=(const SearchStatistics& other);
-  bool operator==(const SearchStatistics&) const = default;
 };
 
 inline SearchStatistics& SearchStatistics::operator+=(const SearchStatistics& o) {

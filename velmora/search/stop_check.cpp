@@ -68,7 +68,7 @@ void RootSearcher::PrintPeriodicReport(ThreadContext& context) {
                 context.root_moves.count - index - 1, context.root_moves.count, move.c_str());
   host_->Print(text);
   if (host_->Protocol() == kConsoleProtocol && !host_->AnalyzeMode()) {
-    host_->PrintSearchStatistics(context.statistics);
+    host_->PrintSearchStatistics(StatisticsOfAllContexts());
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "eval/evaluation_context.h"
+#include "eval/pawn_hash_table.h"
 #include "position/position.h"
 #include "position/search_node.h"
 #include "search/move_ordering_chain.h"
@@ -38,7 +39,9 @@ constexpr int kMaxIterations = 64;
 
 struct ThreadContext {
   explicit ThreadContext(int number, double historyThreshold)
-      : thread_number(number), ordering(historyThreshold), evaluation(statistics) {}
+      : thread_number(number), ordering(historyThreshold), evaluation(statistics) {
+    evaluation.pawn_table = &pawn_table;
+  }
   ThreadContext(const ThreadContext&) = delete;
   ThreadContext& operator=(const ThreadContext&) = delete;
 
@@ -62,6 +65,7 @@ struct ThreadContext {
 
   SearchStatistics statistics;
   EvaluationContext evaluation;
+  PawnHashTable pawn_table;  // this thread's own: entries and shelters are never shared
   int tablebase_hits = 0;
   int consecutive_solved = 0;
 

@@ -12,12 +12,7 @@ namespace {
 
 using testing::EvalPosition;
 using testing::mirrored_fen;
-
-Position position_of(const std::string& fen) {
-  EpdRecord record;
-  EXPECT_TRUE(parse_epd(record, fen, true)) << fen;
-  return record.position;
-}
+using testing::position_of;
 
 TEST(Material, BalanceWithTheTradeDownTerm) {
   const struct {

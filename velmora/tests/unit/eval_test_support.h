@@ -41,6 +41,13 @@ inline std::string mirrored_fen(const std::string& fen) {
   return flipped + " " + (side == "w" ? "b" : "w") + " " + rights + " " + en_passant;
 }
 
+// The board of a FEN, with the tables as they stand.
+inline Position position_of(const std::string& fen) {
+  EpdRecord record;
+  EXPECT_TRUE(parse_epd(record, fen, true)) << fen;
+  return record.position;
+}
+
 // One position set up for evaluation with the tables of its root side.
 class EvalPosition {
  public:

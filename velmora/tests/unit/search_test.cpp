@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "host/game_record.h"
+#include "position/movegen.h"
 #include "position/notation.h"
 #include "search/quiet_search_host.h"
 #include "search/root_searcher.h"
@@ -18,7 +21,7 @@ struct SearchFixture {
   TablebaseAccess tablebases;
   std::atomic<bool> tick{false};
   QuietSearchHost host;
-  RootSearcher searcher{settings, 0.15, 5, table, tablebases, nullptr, tick};
+  RootSearcher searcher{settings, 0.15, 5, table, tablebases, tick};
 
   SearchFixture() {
     table.set_size(4);
@@ -113,6 +116,106 @@ TEST(Search, SeveralThreadsAgreeOnTheMate) {
   EXPECT_EQ(f.searcher.score(), 31997);
   EXPECT_NE(f.host.output.find(">Starting Thread 2/3...\n"), std::string::npos);
   EXPECT_NE(f.host.output.find(">All thread have finished\n"), std::string::npos);
+}
+
+std::size_t positions_in_order(const std::string& text, const std::vector<std::string>& lines) {
+  std::size_t at = 0;
+  for (const std::string& line : lines) {
+    at = text.find(line, at);
+    if (at == std::string::npos) return at;
+    at += line.size();
+  }
+  return at;
+}
+
+TEST(SearchThreads, WorkersAreAnnouncedAndAwaitedOnlyWhenThereAreSome) {
+  SearchFixture one;
+  one.host.keep_output = true;
+  one.search("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq -", 4);
+  EXPECT_EQ(one.host.output.find("Thread"), std::string::npos) << one.host.output;
+
+  SearchFixture four;
+  four.settings.thread_count = 4;
+  four.host.keep_output = true;
+  four.search("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq -", 4);
+  EXPECT_NE(positions_in_order(four.host.output,
+                               {">Starting Thread 1/4...\n", ">Starting Thread 2/4...\n", ">Starting Thread 3/4...\n",
+                                ">Starting Main Thread\n", ">Waiting for all thread to finish...\n",
+                                ">All thread have finished\n"}),
+            std::string::npos)
+      << four.host.output;
+}
+
+// Repeated searches on one searcher: each reports the nodes of all its
+// threads, and every context has stopped once the search is over.
+TEST(SearchThreads, RepeatedSearchesCountEveryThreadAndLeaveAllStopped) {
+  const char* const fens[] = {"r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq -",
+                              "2r3k1/pp3ppp/2n1b3/3p4/3P4/2PB1N2/P4PPP/4R1K1 w - -",
+                              "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -"};
+  for (const int threads : {1, 2, 4}) {
+    SearchFixture f;
+    f.settings.thread_count = threads;
+    for (int round = 0; round < 2; ++round) {
+      for (const char* fen : fens) {
+        EXPECT_NE(f.search(fen, 5), kEmptyMove) << fen;
+        const int64_t sum = f.searcher.StatisticsOfAllContexts().nodes;
+        EXPECT_EQ(f.searcher.total_nodes(), sum) << threads << " threads, " << fen;
+        if (threads > 1) {
+          EXPECT_GT(sum, f.searcher.main_context().statistics.nodes);
+        }
+        for (int i = 0; i < threads; ++i) EXPECT_TRUE(f.searcher.context(i).stop) << "context " << i;
+      }
+    }
+  }
+}
+
+// A worker that finds a mate from its third iteration on stops by itself;
+// the main thread goes on to its depth and keeps the answer.
+TEST(SearchThreads, WorkerStopsOnAMateWhileTheMainThreadGoesOn) {
+  SearchFixture f;
+  f.settings.thread_count = 2;
+  const Move best = f.search("7k/8/5K2/8/8/8/8/R7 w - -", 9);
+  EXPECT_EQ(san_of("7k/8/5K2/8/8/8/8/R7 w - -", best), "Kg6");
+  EXPECT_EQ(f.searcher.main_context().iteration_count, 9);
+  EXPECT_LE(f.searcher.context(1).iteration_count, 3);
+}
+
+// A host on which "stop" arrives after a given number of input polls.
+class StoppingHost : public QuietSearchHost {
+ public:
+  int polls_before_stop = 1;
+  bool InputWaiting() const override { return ++polls_ >= polls_before_stop; }
+  bool ServiceInput() override {
+    polls_ = 0;
+    SetLastCommand(31);  // "stop"
+    return true;
+  }
+
+ private:
+  mutable int polls_ = 0;
+};
+
+int thread_count_of_this_process() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+  return count;
+}
+
+TEST(SearchThreads, QuickGoStopCyclesOnFourThreadsEachGiveOneMoveAndLeaveNoThread) {
+  SearchFixture f;
+  StoppingHost host;
+  f.searcher.set_host(&host);
+  f.settings.thread_count = 4;
+  const int threadsBefore = thread_count_of_this_process();
+  EpdRecord root;
+  ASSERT_TRUE(parse_epd(root, "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq -", true));
+  for (int cycle = 0; cycle < 200; ++cycle) {
+    host.polls_before_stop = 1 + cycle * 37 % 1000;  // from the first node to a few iterations
+    const Move best = f.searcher.Search(root, nullptr, 0, 0);
+    ASSERT_TRUE(is_legal_move(root, best)) << "cycle " << cycle;
+    ASSERT_EQ(host.last_command, 31) << "cycle " << cycle;
+    ASSERT_EQ(thread_count_of_this_process(), threadsBefore) << "cycle " << cycle;
+  }
 }
 
 TEST(Search, ScoreNegationKeepsBoundsAndMovesMatesOnePly) {

@@ -1,0 +1,6 @@
+#include "host/host.h"
+
+int main() {
+  glimmerock::start_up();
+  glimmerock::run_host();
+}

@@ -1,0 +1,63 @@
+// The "go" words and the option values, read as the engine reads them.
+#include "board_fixture.h"
+#include "host/host.h"
+#include "search/control.h"
+#include "search/hash_table.h"
+
+namespace glimmerock {
+namespace {
+
+TEST(GoParameters, BudgetAndTargetFromTheOwnClock) {
+  struct Case { const char* fen; const char* go; int budget, target; uint32_t flags; };
+  const char* white = kStartFen;
+  const char* black = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1";
+  for (Case c : {
+           Case{white, "wtime 100000 btime 100000 winc 2000", 67232, 2639, 0},
+           Case{white, "movetime 1000", 0, 0, 0},  // read as moves to go
+           Case{black, "wtime 100000 btime 50000 winc 9000 binc 1000", 25000, 1109, 0},
+           Case{white, "wtime 60000 movestogo 9", 30000, 3000, 0},
+           Case{white, "wtime 60000 movestogo 99999999999999999999", 30000, 0, 0},
+           Case{white, "wtime 60000 movestogo 4294967295", 30000, 0, 0},
+           Case{white, "infinite", 0, 0, kInfinite},
+           Case{black, "ponder wtime 1000 btime 3000", 1500, 36, kPondering},
+           Case{white, "depth 5 nodes 1000 searchmoves e2e4", 0, 0, 0},
+       }) {
+    testing::set_position(c.fen);
+    g_control.flags = 0;
+    read_go_parameters(c.go);
+    EXPECT_EQ(g_control.budget, c.budget) << c.go;
+    EXPECT_EQ(g_control.target, c.target) << c.go;
+    EXPECT_EQ(g_control.flags, c.flags) << c.go;
+  }
+}
+
+TEST(Options, ValuesAreReadAndKeptInRange) {
+  start_up();
+  struct Case { const char* value; int mode; };
+  for (Case c : {Case{"full", 2}, Case{"on", 1}, Case{"off", 0}, Case{"abcd", 2}, Case{"abcdefgh", 1}, Case{"", 0}}) {
+    handle_command(std::string("setoption name 2nd value ") + c.value, false);
+    EXPECT_EQ(g_control.second_mode, c.mode) << c.value;
+  }
+  handle_command("setoption name extend value 9", false);
+  handle_command("setoption name reduce value 77", false);
+  EXPECT_EQ(g_control.extend, 5);
+  EXPECT_EQ(g_control.reduce, 2);
+  handle_command("setoption name memory value false", false);
+  EXPECT_FALSE(g_control.keep_hash);
+  handle_command("setoption name Hash value 33", false);
+  EXPECT_EQ(hash_slots(), 2097152u);
+  handle_command("setoption name Hash value 0", false);
+  EXPECT_EQ(hash_slots(), 65536u);
+}
+
+TEST(Options, CommandsDuringASearchWaitForItsEnd) {
+  start_up();
+  EXPECT_FALSE(handle_command("position startpos moves e2e4", true));
+  EXPECT_FALSE(handle_command("setoption name Hash value 1", true));
+  EXPECT_FALSE(handle_command("go infinite", true));
+  EXPECT_TRUE(handle_command("ponderhit", true));
+  EXPECT_EQ(g_stack[0].side, 1);
+}
+
+}  // namespace
+}  // namespace glimmerock

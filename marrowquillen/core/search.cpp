@@ -1,0 +1,416 @@
+#include "core/search.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/evaluate.h"
+#include "core/make_move.h"
+#include "core/move_gen.h"
+#include "core/search_node.h"
+#include "core/trans_table.h"
+
+namespace mq {
+
+void SearchThread::clear_for_search() {
+  stats = SearchStats{};
+  node_count.store(0, std::memory_order_relaxed);
+  sel_depth = 0;
+  ordering.clear();
+  std::fill(std::begin(delta_sum), std::end(delta_sum), 0);
+  std::fill(std::begin(delta_count), std::end(delta_count), 0);
+}
+
+namespace {
+
+constexpr int kNoSquareValue = kNoSquare;
+constexpr int kUnknownKing = -32000;
+
+bool aborted(const SearchShared& s) {
+  return s.honour_abort.load(std::memory_order_relaxed) && s.abort.load(std::memory_order_relaxed);
+}
+
+// Counts a node and, every (mask + 1) of the thread's nodes, asks whether the
+// search must stop.
+void count_node(SearchContext& c) {
+  const std::int64_t n = c.thread.node_count.load(std::memory_order_relaxed) + 1;
+  c.thread.node_count.store(n, std::memory_order_relaxed);
+  if ((n & c.shared.node_mask) != 0) return;
+  if (c.thread.index == 0) report_progress(c);
+  if (!c.shared.honour_abort.load(std::memory_order_relaxed) || !c.shared.need_to_abort) return;
+  if (c.shared.need_to_abort(total_nodes(), c.shared.root_move_number.load(std::memory_order_relaxed),
+                             c.shared.best_score.load(std::memory_order_relaxed)))
+    c.shared.abort.store(true, std::memory_order_relaxed);
+}
+
+bool fifty_move_draw(const Board& b, int ply) {
+  return ply >= 1 && b.material[kWhite] + b.material[kBlack] <= 400 && b.clock > 100;
+}
+
+// Writes the node's key into the thread's key line and says whether the
+// position repeats earlier positions often enough to count as a draw.
+bool repeated(SearchContext& c, int ply) {
+  const Board& b = c.thread.board;
+  const int index = c.thread.game_ply + ply;
+  auto& line = c.thread.key_line;
+  if (index < 0 || index >= static_cast<int>(line.size())) return false;
+  const Key key = repetition_key(b);
+  line[index] = key;
+  const int oldest = std::max(0, index - b.clock);
+  int seen = 0;
+  for (int i = index - 2; i >= oldest; i -= 2)
+    if (line[i] == key) ++seen;
+  return ply >= 2 ? seen >= 1 : ply == 1 && seen >= 2;
+}
+
+bool is_quiet(BitMove m) { return !move_captured(m) && move_kind(m) != kPromotion && move_kind(m) != kEnPassant; }
+bool is_capture(BitMove m) { return move_captured(m) != 0 || move_kind(m) == kEnPassant; }
+
+int corrected_eval(const SearchThread& t, int eval, int depth) {
+  const int d = std::min(depth / 4, kMaxPly - 1);
+  if (t.delta_count[d] > 100) eval += static_cast<int>(t.delta_sum[d] / t.delta_count[d]);
+  return eval;
+}
+
+}  // namespace
+
+// The per-move rules: a depth adjustment in quarter plies, or kPruned.
+int move_adjustment(SearchContext& c, const Node& node, BitMove m, int s, bool gives_check, int searched) {
+  const Board& b = c.thread.board;  // the position after the move
+  const int depth = node.depth, ply = node.ply;
+  const bool zero = node.beta == node.alpha + 1;
+  const bool normal = move_kind(m) == kNormal;
+  const int beers = c.shared.num_beers;
+  int extension = node.extension, extra = 0, reduction = 0;
+  bool pawn_mark = false;
+
+  if (searched == 0 && s >= 0 && !gives_check && extension == 0 && move_moving(m) == kPawn &&
+      (rank_of(move_to(m)) == 1 || rank_of(move_to(m)) == 6)) {
+    extra = 3;
+    pawn_mark = true;
+  }
+  if (depth == 4 && ply > 4 && !node.in_check && !gives_check && !pawn_mark && zero && node.eval + 100 < node.alpha &&
+      normal && beers < 4) {
+    if (!is_capture(m)) {
+      ++c.thread.stats.futility;
+      return kPruned;
+    }
+    extension = extra = 0;
+  }
+  bool skip_history = false;
+  if (gives_check) {
+    ++c.thread.stats.check_ext;
+    extension = node.recapture != kNoSquareValue && s < 0 ? 3 : 4;
+    skip_history = true;
+  } else if (node.in_check) {
+    skip_history = true;
+  }
+  if (!skip_history && searched >= 3 && depth <= 16 && ply > 2 && zero && extension == 0 && extra == 0 && !pawn_mark &&
+      (is_quiet(m) || (is_capture(m) && s <= 0))) {
+    const int side = b.side ^ 1;
+    const std::int64_t highs = c.thread.ordering.fail_highs[side][move_moving(m)][move_to(m)];
+    const std::int64_t tries = c.thread.ordering.tries[side][move_moving(m)][move_to(m)];
+    if (highs * 16384 * 10 < 114688 * (tries + 1)) return kPruned;
+  }
+  if (move_to(m) == node.recapture && s > 0 && extension == 0 && extra == 0) extra = 4;
+  if (c.shared.short_time[b.side] && ply > 4 && !node.in_check && !gives_check && !pawn_mark && zero && normal) {
+    if (depth == 8 && node.eval + 600 < node.alpha && beers < 4) {
+      if (!is_capture(m)) return kPruned;
+      extension = extra = 0;
+    } else if (depth == 12 && node.eval + 900 < node.alpha && beers < 3) {
+      reduction = 4;
+    }
+  }
+  if (move_kind(m) == kPromotion && move_promotion(m) != kQueen) reduction = 4;
+  if (node.king_value[kWhite] > kUnknownKing && extension == 0 && extra == 0 && reduction == 0 && !node.in_check) {
+    int now[2];
+    king_values(b, now);
+    const int mover = b.side ^ 1, other = b.side;
+    if (std::abs(node.king_value[mover]) <= 14 && node.king_value[mover] - now[mover] > 40 && searched >= 1) {
+      reduction = 4;
+      extra = 0;
+    }
+    if (std::abs(node.king_value[other]) <= 14 && node.king_value[other] - now[other] > 40 && s >= 0 &&
+        node.eval + 500 > node.alpha) {
+      extra = 3;
+      reduction = 0;
+    }
+  }
+  const BitMove* killers = c.thread.ordering.killers[std::min(ply, kMaxPly - 1)];
+  if (searched >= 3 && depth >= 12 && extension == 0 && reduction == 0 && extra == 0 &&
+      (is_quiet(m) || (is_capture(m) && s <= 0)) && m != killers[0] && m != killers[1] && !node.in_check &&
+      !gives_check && move_kind(m) != kPromotion && !pawn_mark && beers < 6) {
+    ++c.thread.stats.lmr;
+    reduction = 4;
+  }
+  return extra + extension - reduction;
+}
+
+int quiesce(SearchContext& c, int alpha, int beta, int qply, int ply) {
+  Board& b = c.thread.board;
+  ++c.thread.stats.quiescence_nodes;
+  count_node(c);
+  if (fifty_move_draw(b, ply)) return 0;
+  const bool in_check = b.check_kind != kNotInCheck;
+  int best = -kInfinity, stand = 0;
+  if (!in_check) {
+    stand = evaluate(b, alpha, beta, ply, 0);
+    if (stand > alpha && stand >= beta) return stand;
+    best = stand;
+  }
+  const TtProbe probe = g_trans_table.probe(b, qply, ply, alpha, beta);
+  if (probe.cutoff) return probe.score;
+  c.thread.sel_depth = std::max(c.thread.sel_depth, ply);
+  if (qply <= 0 || ply >= kMaxPly) return evaluate(b, alpha, beta, ply, 0);
+  if (aborted(c.shared)) return evaluate(b, alpha, beta, ply, 0);
+
+  MoveList list;
+  int scores[kMaxMoves];
+  if (in_check)
+    generate_all(b, list);
+  else
+    generate_captures(b, list);
+  const BitMove* killers = c.thread.ordering.killers[std::min(ply, kMaxPly - 1)];
+  for (int i = 0; i < list.count; ++i) {
+    const BitMove m = list.moves[i];
+    int s = 0;
+    if (m == probe.move && probe.hit) {
+      s = 32000;
+    } else if (m == killers[0]) {
+      s = 5000;
+    } else if (m == killers[1]) {
+      s = 4000;
+    } else if (is_capture(m)) {
+      s = kMaterialValue[move_kind(m) == kEnPassant ? kPawn : move_captured(m)] - kMaterialValue[move_moving(m)];
+      if (s <= 0) s = static_exchange(b, move_to(m), move_from(m));
+    } else if (move_kind(m) == kPromotion) {
+      s = move_promotion(m) == kQueen ? 975 : -1;
+    }
+    scores[i] = s;
+  }
+  sort_moves(list.moves, scores, list.count);
+
+  bool legal = false;
+  for (int i = 0; i < list.count; ++i) {
+    const BitMove m = list.moves[i];
+    if (!in_check && scores[i] < 0) break;
+    Undo undo;
+    make(b, m, undo);
+    if (king_attacked(b, b.side ^ 1)) {
+      unmake(b, undo, m);
+      continue;
+    }
+    legal = true;
+    const bool gives_check = b.check_kind != kNotInCheck;
+    if (!in_check && !gives_check && alpha + 1 == beta) {
+      int margin = stand + 50;
+      if (is_capture(m) && m != probe.move && m != killers[0] && m != killers[1]) margin += scores[i];
+      if (move_kind(m) == kPromotion) margin += 875;
+      if (margin <= alpha) {
+        best = std::max(best, margin);
+        unmake(b, undo, m);
+        continue;
+      }
+    }
+    alpha = std::max(alpha, best);
+    const int v = -quiesce(c, -beta, -alpha, qply - 1, ply + 1);
+    unmake(b, undo, m);
+    if (aborted(c.shared)) return best;
+    if (v >= beta) return v;
+    best = std::max(best, v);
+  }
+  if (in_check && !legal) return ply - kMateValue;
+  if (list.count > 0 && scores[0] >= 0) return best;
+  return in_check ? evaluate(b, alpha, beta, ply, 0) : stand;
+}
+
+int search_full(SearchContext& c, Node& node, PvLine& pv) {
+  Board& b = c.thread.board;
+  pv.clear();
+  const int ply = node.ply;
+  ++c.thread.stats.nodes;
+  count_node(c);
+  c.thread.sel_depth = std::max(c.thread.sel_depth, ply);
+  if (ply >= kMaxPly) return evaluate(b, node.alpha, node.beta, ply, 0);
+  // The root always searches: its caller needs a move.
+  if (ply > 0 && repeated(c, ply)) return 0;
+  if (ply == 0) repeated(c, 0);
+  if (fifty_move_draw(b, ply)) return 0;
+
+  const TtProbe probe = g_trans_table.probe(b, node.depth, ply, node.alpha, node.beta);
+  if (probe.cutoff && ply > 0) {
+    if (probe.move != kNoMove) {
+      pv.moves[0] = probe.move;
+      pv.count = 1;
+      pv.output_length = probe.draft;
+    }
+    return probe.score;
+  }
+  node.hash_move = probe.move;
+  node.mate_threat = probe.mate_threat;
+  node.in_check = b.check_kind != kNotInCheck;
+  bool single = probe.single_reply;
+
+  if (aborted(c.shared)) return 0;
+
+  if (!node.in_check) {
+    node.alpha = std::max(node.alpha, ply - 29998);
+    node.beta = std::min(node.beta, 29999 - ply);
+    if (node.alpha >= node.beta) return node.alpha;
+  }
+
+  node.eval = corrected_eval(c.thread, evaluate(b, node.alpha, node.beta, ply, 0), node.depth);
+  node.king_value[0] = node.king_value[1] = kUnknownKing;
+  if (!node.in_check) king_values(b, node.king_value);
+
+  if (!node.in_check && node.eval + 1300 < node.alpha && node.depth <= 7) return node.eval;
+  if (node.depth < 4) {
+    if (!node.in_check && (node.eval + 975 <= node.alpha || node.eval - 975 >= node.beta))
+      return evaluate(b, node.alpha, node.beta, ply, 0);
+    return quiesce(c, node.alpha, node.beta, 16, ply);
+  }
+
+  if (single || (node.in_check && count_legal(b) == 1)) {
+    single = true;
+    if (node.extension == 0) {
+      ++c.thread.stats.single_ext;
+      node.extension = 4;
+    }
+  }
+
+  if (!probe.null_fails && node.depth > 4 && node.null_allowed && ply > 0 && !node.in_check &&
+      node.eval >= node.beta && !node.mate_threat && std::abs(node.beta) <= 29903 && node.alpha + 1 == node.beta) {
+    Undo undo;
+    make_null(b, undo);
+    Node child;
+    child.alpha = -node.beta;
+    child.beta = 1 - node.beta;
+    child.depth = node.depth - 16;
+    child.ply = ply + 1;
+    child.null_allowed = false;
+    PvLine child_pv;
+    const int v = -search_full(c, child, child_pv);
+    unmake_null(b, undo);
+    if (aborted(c.shared)) return 0;
+    if (v >= node.beta) {
+      ++c.thread.stats.null_cuts;
+      return v;
+    }
+    ++c.thread.stats.null_fails;
+    // Mated at once after passing: the node is under a mate threat.
+    if (v == ply + 2 - kMateValue) node.mate_threat = true;
+  }
+
+  if (node.alpha + 1 != node.beta && node.hash_move == kNoMove && node.depth > 8) {
+    Node inner = node;
+    inner.depth = node.depth - 8;
+    inner.extension = 0;
+    PvLine inner_pv;
+    int v = search_full(c, inner, inner_pv);
+    if (!aborted(c.shared) && v <= node.alpha) {
+      inner = node;
+      inner.depth = node.depth - 8;
+      inner.extension = 0;
+      inner.alpha = -kInfinity;
+      v = search_full(c, inner, inner_pv);
+    }
+    if (aborted(c.shared)) return 0;
+    if (inner_pv.count > 0) node.hash_move = inner_pv.moves[0];
+  }
+
+  node.single_reply = single;
+  return move_loop(c, node, pv);
+}
+
+int move_loop(SearchContext& c, Node& node, PvLine& pv) {
+  Board& b = c.thread.board;
+  const int ply = node.ply;
+  const int alpha_at_start = node.alpha;
+  node.picker.start(node.hash_move, node.in_check, ply);
+  node.best = -kInfinity;
+  node.best_move = kNoMove;
+  node.searched = 0;
+  BitMove tried[kMaxMoves];
+  int legal = 0;
+  int s = 0;
+  PvLine child_pv;
+  for (BitMove m; (m = node.picker.next(b, c.thread.ordering, s)) != kNoMove;) {
+    Undo undo;
+    make(b, m, undo);
+    if (king_attacked(b, b.side ^ 1)) {
+      unmake(b, undo, m);
+      continue;
+    }
+    ++legal;
+    if (ply == 0) announce_root_move(c, m, legal);
+    const bool gives_check = b.check_kind != kNotInCheck;
+    const int adjustment = move_adjustment(c, node, m, s, gives_check, node.searched);
+    if (adjustment == kPruned) {
+      unmake(b, undo, m);
+      continue;
+    }
+    Node child;
+    child.ply = ply + 1;
+    child.recapture = is_capture(m) ? move_to(m) : kNoSquareValue;
+    const int move_depth = node.depth - 4 + adjustment;
+    int v;
+    if (node.searched == 0) {
+      child.alpha = -node.beta, child.beta = -node.alpha, child.depth = move_depth;
+      v = -search_full(c, child, child_pv);
+    } else {
+      Node zero = child;
+      zero.alpha = -node.alpha - 1, zero.beta = -node.alpha, zero.depth = move_depth - 4;
+      v = -search_full(c, zero, child_pv);
+      if (!aborted(c.shared) && v > node.alpha && v < node.beta) {
+        child.alpha = -node.beta, child.beta = -node.alpha, child.depth = move_depth;
+        v = -search_full(c, child, child_pv);
+      } else if (!aborted(c.shared) && v >= node.beta && adjustment < 0) {
+        child.alpha = -node.beta, child.beta = -node.alpha, child.depth = node.depth - 4;
+        v = -search_full(c, child, child_pv);
+      }
+    }
+    unmake(b, undo, m);
+    if (aborted(c.shared)) return 0;
+    ++c.thread.stats.moves;
+    tried[node.searched++] = m;
+
+    if (v < node.beta && std::abs(v) <= 29903) {
+      const int d = std::min(node.depth / 4, kMaxPly - 1);
+      c.thread.delta_sum[d] += v - node.eval;
+      ++c.thread.delta_count[d];
+    }
+    if (v > node.best) {
+      node.best = v;
+      node.best_move = m;
+      if (v > node.alpha) {
+        pv.set(m, child_pv);
+        pv.score = v;
+        if (ply == 0 && node.searched > 1 && v < node.beta) root_variation_changed(c, pv, v, node);
+        node.alpha = v;
+      }
+    }
+    if (v >= node.beta) {
+      OrderingTables& t = c.thread.ordering;
+      if (is_quiet(m) && m != node.hash_move) {
+        BitMove* killers = t.killers[std::min(ply, kMaxPly - 1)];
+        if (killers[0] != m) {
+          killers[1] = killers[0];
+          killers[0] = m;
+        }
+      }
+      const int side = b.side;
+      t.reward(side, m, node.depth / 4);
+      for (int i = 0; i + 1 < node.searched; ++i) t.tried(side, tried[i]);
+      g_trans_table.store(b.key, node.depth, v, alpha_at_start, node.beta, m, node.mate_threat, false, ply,
+                          c.shared.positions_played);
+      return v;
+    }
+  }
+  if (legal == 0) return node.in_check ? ply - kMateValue : 0;
+  // Every legal move was pruned: the node stays below its window.
+  if (node.searched == 0) return alpha_at_start;
+  g_trans_table.store(b.key, node.depth, node.best, alpha_at_start, node.beta, node.best_move, node.mate_threat,
+                      node.searched == 1, ply, c.shared.positions_played);
+  return node.best;
+}
+
+}  // namespace mq

@@ -1,0 +1,350 @@
+#include "host/search_host.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
+
+#include "core/board_dump.h"
+#include "core/eval_hash.h"
+#include "core/evaluate.h"
+#include "core/make_move.h"
+#include "core/move_gen.h"
+#include "core/notation.h"
+#include "core/pawn_eval.h"
+#include "core/search_threads.h"
+#include "core/trans_table.h"
+#include "host/trace.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+
+namespace mq {
+
+namespace {
+
+// One search: what the host hands over and the search thread reads.
+struct SearchJob {
+  Host* host = nullptr;
+  SearchShared shared;
+  SearchLimits limits;
+  TimeControl time;
+  bool infinite = false;             // "go infinite": bestmove waits for "stop"
+  bool ponder_search = false;        // "go ponder"
+  std::atomic<bool> stop_requested{false};
+  int own_colour = 0;
+};
+
+SearchJob g_job;
+
+bool same_word(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+// A number parameter; absent, unreadable or negative numbers give -1.
+long long number_at(const Words& w, std::size_t i) {
+  if (i >= w.size()) return -1;
+  char* end = nullptr;
+  const long long value = std::strtoll(w[i].c_str(), &end, 10);
+  if (end == w[i].c_str() || value < 0) return -1;
+  return std::min<long long>(value, 1000000000000LL);
+}
+
+void trace_sink(int level, const std::string& text) { trace(level, "%s", text.c_str()); }
+
+void allocate_tables(const Options& o) {
+  std::string message;
+  auto report = [&message] {
+    if (!message.empty()) print_line("%s", message.c_str());
+    message.clear();
+  };
+  if (!g_trans_table.enabled() && o[kHash] > 0) {
+    g_trans_table.allocate(o[kHash], false, message);
+    report();
+  }
+  if (!g_pawn_hash.enabled() && o[kPawnHash] > 0) {
+    g_pawn_hash.allocate(o[kPawnHash], false, message);
+    report();
+  }
+  if (!g_eval_hash.enabled() && o[kEvalHash] > 0) {
+    g_eval_hash.allocate(o[kEvalHash], false, message);
+    report();
+  }
+}
+
+bool is_checkmate(const Board& b) {
+  MoveList list;
+  return b.check_kind != kNotInCheck && generate_legal(b, list) == 0;
+}
+
+// The end of a search, on the search thread.
+void finish_search(SearchJob& job, const SearchResult& result, const Board& root) {
+  // "go infinite" and "go ponder" answer only after "stop" or "ponderhit".
+  while ((job.infinite && !job.stop_requested.load(std::memory_order_acquire)) ||
+         (job.shared.pondering.load(std::memory_order_acquire) &&
+          !job.stop_requested.load(std::memory_order_acquire)))
+    platform::sleep_ms(5);
+
+  std::lock_guard<std::mutex> guard(host_state_mutex());
+  Host& h = *job.host;
+  BitMove best = result.pv.count > 0 ? result.pv.moves[0] : kNoMove;
+  // A search stopped before its first iteration ended still answers with a
+  // legal move.
+  MoveList legal;
+  generate_legal(root, legal);
+  if (best == kNoMove && legal.count > 0) best = legal.moves[0];
+  const bool ponder_allowed = h.options[kPonder] != 0;
+
+  if (job.shared.pondering.load(std::memory_order_acquire)) {
+    if (best == kNoMove) {
+      print_line("bestmove 0000");
+    } else if (h.uci) {
+      std::string line = "bestmove " + coordinate_text(root, best);
+      if (ponder_allowed && result.pv.count >= 2 && h.options[kNumBeers] < 8)
+        line += " ponder " + coordinate_text(make_copy(root, best), result.pv.moves[1]);
+      print_line("%s", line.c_str());
+    }
+    job.shared.pondering.store(false, std::memory_order_release);
+  } else if (best != kNoMove) {
+    h.time.last_score[job.own_colour] = result.score;
+    if (h.uci) {
+      std::string line = "bestmove " + coordinate_text(root, best);
+      if (ponder_allowed && result.pv.count >= 2)
+        line += " ponder " + coordinate_text(make_copy(root, best), result.pv.moves[1]);
+      print_line("%s", line.c_str());
+    } else {
+      print_line("Making move %s", san_text(root, best).c_str());
+    }
+    const Board after = make_copy(root, best);
+    if (is_checkmate(after))
+      print_line("%s {Wahoo! I won - in your face!!!}", job.own_colour == kWhite ? "1-0" : "0-1");
+    if (!h.uci && root.key == h.board.key) {
+      // Console play: the engine's move is played on the current board.
+      const bool black_moved = h.board.side == kBlack;
+      h.board = after;
+      h.game_keys.push_back(repetition_key(after));
+      if (black_moved) ++h.full_move;
+      DumpCounters counters;
+      counters.positions_played = h.positions_played + 1;
+      counters.full_move = h.full_move;
+      counters.eval = evaluate_full(h.board);
+      print_text(board_dump(h.board, counters, platform::stdout_is_terminal()));
+    }
+  } else {
+    if (h.uci) print_line("bestmove 0000");
+    if (result.score == -kMateValue)
+      print_line("%s {Doh!!! I lost}", job.own_colour == kWhite ? "0-1" : "1-0");
+    else
+      print_line("1/2-1/2 {hmmmm I guess we both suck!}");
+  }
+  ++h.positions_played;
+  if (h.uci) h.own_colour = -1;
+  g_trans_table.reset_used();
+  platform::flush_out();
+  job.shared.abort.store(false, std::memory_order_relaxed);
+}
+
+void run_search(SearchJob& job, Board root, std::vector<Key> keys, int game_ply) {
+  SearchThread& thread = g_search_threads.data(0);
+  for (int i = 0; i < g_search_threads.count(); ++i) g_search_threads.data(i).clear_for_search();
+  thread.board = root;
+  thread.key_line = std::move(keys);
+  thread.game_ply = game_ply;
+  const LineSink out = [](const std::string& line) {
+    print_line("%s", line.c_str());
+    platform::flush_out();
+  };
+  const std::function<double()> now = platform::seconds_now;
+  const SearchResult result = iterate(thread, job.shared, job.limits, out, now);
+  finish_search(job, result, root);
+}
+
+}  // namespace
+
+std::mutex& host_state_mutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+bool search_running() { return g_search_threads.count() > 0 && g_search_threads.thinking(); }
+
+void wait_for_search_end() {
+  while (search_running()) platform::sleep_ms(50);
+}
+
+void set_thread_count(int count) {
+  wait_for_search_end();
+  count = std::clamp(count, 1, kMaxThreads);
+  print_line("Initialising %d threads", count);
+  g_search_threads.create(count);
+}
+
+void shut_down_searches() {
+  end_search_for_quit();
+  g_search_threads.create(0);
+}
+
+void cmd_go(Host& h, const Words& w) {
+  trace(2, "waiting to go");
+  const std::int64_t waited_from = platform::milliseconds_now();
+  wait_for_search_end();
+  trace(2, "ready to go (%ld ms)", static_cast<long>(platform::milliseconds_now() - waited_from));
+  if (g_search_threads.count() == 0) g_search_threads.create(h.options[kNumThreads]);
+
+  SearchJob& job = g_job;
+  job.host = &h;
+  job.own_colour = h.board.side;
+  h.own_colour = h.board.side;
+  TimeControl& tc = h.time;
+  tc.own_colour = h.board.side;
+  tc.fixed_time = true;
+  tc.node_limit = 0;
+  tc.max_depth = 96;
+  for (SideClock& side : tc.side) side = SideClock{};
+  job.infinite = false;
+  job.ponder_search = false;
+  bool moves_to_go_given = false;
+  for (std::size_t i = 1; i < w.size(); ++i) {
+    const std::string& word = w[i];
+    if (same_word(word, "infinite")) {
+      tc.fixed_time = true;
+      tc.side[0].time_for_move = tc.side[1].time_for_move = 999999999;
+      tc.max_depth = 96;
+      job.infinite = true;
+      continue;
+    }
+    if (same_word(word, "ponder")) {
+      if (h.options[kPonder]) job.ponder_search = true;
+      continue;
+    }
+    const long long value = number_at(w, i + 1);
+    if (same_word(word, "movetime")) {
+      if (value < 0) continue;
+      tc.fixed_time = true;
+      tc.side[0].time_for_move = tc.side[1].time_for_move = static_cast<double>(value) / 1000;
+    } else if (same_word(word, "wtime") || same_word(word, "btime")) {
+      if (value < 0) continue;
+      tc.side[word[0] == 'w' || word[0] == 'W' ? 0 : 1].clock = static_cast<double>(value) / 1000;
+      tc.fixed_time = false;
+    } else if (same_word(word, "winc") || same_word(word, "binc")) {
+      if (value < 0) continue;
+      tc.side[word[0] == 'w' || word[0] == 'W' ? 0 : 1].increment = static_cast<double>(value) / 1000;
+      tc.fixed_time = false;
+    } else if (same_word(word, "movestogo")) {
+      // "movestogo 0" counts as absent.
+      if (value <= 0) continue;
+      tc.side[0].moves_to_go = tc.side[1].moves_to_go = static_cast<int>(std::min<long long>(value, 10000));
+      tc.fixed_time = false;
+      moves_to_go_given = true;
+    } else if (same_word(word, "depth")) {
+      if (value < 0) continue;
+      tc.fixed_time = true;
+      tc.side[0].time_for_move = tc.side[1].time_for_move = 999999999;
+      tc.max_depth = static_cast<int>(std::clamp<long long>(value, 1, 96));
+    } else if (same_word(word, "nodes")) {
+      if (value < 0) continue;
+      tc.node_limit = value;
+      tc.fixed_time = false;
+    } else {
+      continue;
+    }
+    ++i;
+  }
+  if (!moves_to_go_given) {
+    const int material = h.board.material[kWhite] + h.board.material[kBlack];
+    tc.side[0].moves_to_go = tc.side[1].moves_to_go = material < 3221 ? 15 : 40;
+  }
+  allocate_time(tc, trace_sink);
+  if (tc.node_limit == 0 && tc.fixed_time) tc.node_mask = tc.side[tc.own_colour].time_for_move < 0.1 ? 255 : 1023;
+  allocate_tables(h.options);
+
+  SearchShared& s = job.shared;
+  s.abort.store(false, std::memory_order_relaxed);
+  s.pondering.store(job.ponder_search, std::memory_order_relaxed);
+  job.stop_requested.store(false, std::memory_order_relaxed);
+  s.best_score.store(0, std::memory_order_relaxed);
+  s.root_move_number.store(0, std::memory_order_relaxed);
+  s.progress_mark.store(2000000, std::memory_order_relaxed);
+  s.uci = h.uci;
+  s.honour_abort.store(false, std::memory_order_relaxed);
+  s.node_mask = tc.node_mask;
+  s.short_time[0] = tc.side[0].short_time;
+  s.short_time[1] = tc.side[1].short_time;
+  s.num_beers = h.options[kNumBeers];
+  s.positions_played = h.positions_played;
+  s.full_move = h.full_move;
+  s.start_time = platform::seconds_now();
+  tc.start_time = s.start_time;
+  job.time = tc;
+  job.limits = SearchLimits{};
+  job.limits.max_depth = tc.max_depth;
+  job.limits.single_reply_stops = !job.ponder_search;
+  job.limits.last_score = tc.last_score[tc.own_colour];
+  s.trace = trace_sink;
+  s.next_iteration_fits = [&job](int iteration, double elapsed, double previous) {
+    return next_iteration_fits(job.time, iteration, elapsed, previous, trace_sink);
+  };
+  s.need_to_abort = [&job](std::int64_t nodes, int root_move, int best_score) {
+    SearchProgress p;
+    p.abort = job.shared.abort.load(std::memory_order_relaxed);
+    p.pondering = job.shared.pondering.load(std::memory_order_relaxed);
+    p.uci = job.shared.uci;
+    p.nodes = nodes;
+    p.elapsed = platform::seconds_now() - job.shared.start_time;
+    p.root_move = root_move;
+    p.best_score = best_score;
+    return need_to_abort(job.time, p, trace_sink);
+  };
+
+  const SideClock& own = tc.side[tc.own_colour];
+  if (h.uci)
+    trace(1,
+          "info string %s for %.1lf secs (time=%.2lf moves=%d) hash=%.1f/%.1f/%.1lf ponder=%d beers=%d threads=%d "
+          "timeout=%d)",
+          job.ponder_search ? "Pondering" : "Searching", own.time_for_move, own.clock, own.moves_to_go,
+          static_cast<double>(g_trans_table.buckets()) * 64 / (1024 * 1024),
+          static_cast<double>(g_pawn_hash.entries()) * 24 / 1024,
+          static_cast<double>(g_eval_hash.entries()) * 16 / (1024 * 1024), h.options[kPonder], h.options[kNumBeers],
+          g_search_threads.count(), 0);
+  trace(2, "%s (%s) with %d threads for %.1lf secs", job.ponder_search ? "Pondering" : "Searching",
+        to_fen(h.board, h.full_move).c_str(), g_search_threads.count(), own.time_for_move);
+  if (!h.uci) print_line("Time          Nodes  Depth/Max   Score    Line");
+
+  // The key line holds the game and room for the search's own plies.
+  std::vector<Key> keys = h.game_keys;
+  if (keys.empty()) keys.push_back(repetition_key(h.board));
+  const int game_ply = static_cast<int>(keys.size()) - 1;
+  keys.resize(keys.size() + kMaxPly + 8, 0);
+  trace(2, "launching search thread (thinking %d)", 1);
+  platform::flush_out();
+  const Board root = h.board;
+  g_search_threads.start([root, keys = std::move(keys), game_ply]() mutable {
+    run_search(g_job, root, std::move(keys), game_ply);
+  });
+}
+
+void cmd_stop(Host&, const Words&) {
+  trace(2, "stopping");
+  const std::int64_t from = platform::milliseconds_now();
+  g_job.stop_requested.store(true, std::memory_order_release);
+  g_job.shared.abort.store(true, std::memory_order_relaxed);
+  wait_for_search_end();
+  trace(2, "stopped (%ld ms)", static_cast<long>(platform::milliseconds_now() - from));
+}
+
+void cmd_ponderhit(Host& h, const Words&) {
+  if (!g_job.shared.pondering.load(std::memory_order_acquire) || !h.options[kPonder]) return;
+  g_job.shared.pondering.store(false, std::memory_order_release);
+  trace(2, "pondering = false");
+  if (h.uci) trace(1, "info string Ponderhit - switching to normal search");
+}
+
+void end_search_for_quit() {
+  if (!search_running()) return;
+  g_job.stop_requested.store(true, std::memory_order_release);
+  g_job.shared.abort.store(true, std::memory_order_relaxed);
+  wait_for_search_end();
+}
+
+}  // namespace mq

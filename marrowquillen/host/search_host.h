@@ -1,0 +1,28 @@
+#pragma once
+// The hand-over of a search from the command reader to the first search
+// thread, and what the search thread writes when it ends.
+#include <mutex>
+
+#include "host/host.h"
+
+namespace mq {
+
+// Held by every command that reads or changes the host state, and by the
+// search thread while it writes the end of its search.
+std::mutex& host_state_mutex();
+
+bool search_running();
+// Sleeps in 50 ms steps until no search runs.
+void wait_for_search_end();
+
+void cmd_go(Host& h, const Words& w);
+void cmd_stop(Host& h, const Words& w);
+void cmd_ponderhit(Host& h, const Words& w);
+// The quit commands: end a running search (a pondering or infinite one too).
+void end_search_for_quit();
+// NumThreads: the old threads end before the new ones start.
+void set_thread_count(int count);
+// At the end of the program: any search ends and the threads are joined.
+void shut_down_searches();
+
+}  // namespace mq
