@@ -7,10 +7,12 @@
 
 #include "book/book_file.h"
 #include "host/banner.h"
+#include "host/command_code.h"
 #include "host/log_file.h"
 #include "platform/clock.h"
 #include "platform/console_io.h"
 #include "platform/signals.h"
+#include "position/board_tables.h"
 #include "position/diagnostics.h"
 #include "position/movegen.h"
 
@@ -138,11 +140,38 @@ void Engine::NewGame(bool loadStyleBook) {
   game_.engine_side = kBlack;
 }
 
+namespace {
+struct ScriptEnded {};
+}  // namespace
+
 void Engine::Quit() {
   console_.Print(">Leaving the program\n");
   quit_ = true;
   console_.Flush();
+  if (running_script_) throw ScriptEnded{};
   _exit(0);
+}
+
+void Engine::RunScript(const std::string& lines) {
+  static const bool tablesReady = [] {
+    init_board_tables();
+    return true;
+  }();
+  (void)tablesReady;
+  protocol_mode_ = kXboardMode;
+  analyze_mode_ = false;
+  last_command_ = kNothingCode;
+  book_on_ = ponder_on_ = true;
+  NewGame(false);
+  console_.ReplaceInput(lines);
+  running_script_ = true;
+  try {
+    RunGameLoop();
+  } catch (const ScriptEnded&) {
+    // "quit" may come from the input check of a search.
+    searcher_.AbandonSearch();
+  }
+  running_script_ = false;
 }
 
 }  // namespace velmora

@@ -41,6 +41,11 @@ class Engine : public SearchHost {
   // ticker threads are never torn down under their own feet.
   [[noreturn]] void Quit();
 
+  // Plays these lines through the game loop as the whole input of a new game
+  // and returns once they are used up, where the program would leave. For
+  // drivers that run many scripts in one process (the command fuzzer).
+  void RunScript(const std::string& lines);
+
   Console& console() { return console_; }
   GameRecord& game() { return game_; }
   int protocol_mode() const { return protocol_mode_; }
@@ -177,6 +182,7 @@ class Engine : public SearchHost {
   bool post_ = true;
   bool hard_ = false;
   bool chess960_ = false;
+  bool running_script_ = false;
   LearningStores learning_;
   BookSources book_sources_;
   RootSearcher searcher_;

@@ -88,6 +88,13 @@ Move RootSearcher::Search(const EpdRecord& root, const SearchGame* game, int dep
   return best;
 }
 
+void RootSearcher::AbandonSearch() {
+  if (!searching()) return;
+  search_end_ = seconds_now();
+  WaitForWorkers();
+  searching_ = false;
+}
+
 void RootSearcher::PrepareContext(ThreadContext& context) {
   context.game_keys.clear();
   if (game_) game_->AppendKeysBeforeMoves(context.game_keys);

@@ -66,6 +66,9 @@ class RootSearcher {
   // command ("go infinite" and "go ponder" under UCI).
   bool wait_for_stop = false;
 
+  // Ends a search that an exception left (a script driver's "quit" read by
+  // the input check): the helper threads stop and are joined.
+  void AbandonSearch();
   bool searching() const { return searching_.load(std::memory_order_relaxed); }
   bool pondering() const;
   ThreadContext& main_context() { return *contexts_[0]; }
