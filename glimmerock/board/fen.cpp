@@ -26,7 +26,9 @@ bool read_placement(const std::string& text, Placement& p, std::string& error) {
       int piece = int(at - "pnbrqk") + 1;
       p.board[square_at(file++, rank)] = int8_t(std::islower(static_cast<unsigned char>(c)) ? -piece : piece);
     } else {
-      return error = std::string("unknown piece letter '") + c + "'", false;
+      error = "unknown piece letter '";
+      error.append(1, c).append("'");
+      return false;
     }
   }
   if (rank != 0 || file != 8) return error = "the board does not hold eight ranks of eight files", false;

@@ -12,17 +12,21 @@ SearchControl g_control;
 
 uint32_t elapsed_ms() { return now_ms() - g_control.start_ms; }
 
+// Built by appending: gcc 12 warns falsely (-Wrestrict) on "text" + std::string.
 std::string score_text(int score) {
-  if (score > 16384) return "mate " + std::to_string((30002 - score) / 2);
-  if (score < -16384) return "mate " + std::to_string(-((score + 30001) / 2));
-  return "cp " + std::to_string(score);
+  std::string text(score > 16384 || score < -16384 ? "mate " : "cp ");
+  if (score > 16384) return text.append(std::to_string((30002 - score) / 2));
+  if (score < -16384) return text.append(std::to_string(-((score + 30001) / 2)));
+  return text.append(std::to_string(score));
 }
 
 std::string info_suffix() {
   uint32_t nodes = g_control.nodes;
-  return " depth " + std::to_string(g_control.iteration) + " seldepth " + std::to_string(g_control.seldepth) +
-         " nodes " + std::to_string(nodes) + " nps " + std::to_string(nodes / (elapsed_ms() / 1000 + 1)) +
-         " hashfull " + std::to_string(hash_full());
+  std::string text(" depth ");
+  text.append(std::to_string(g_control.iteration)).append(" seldepth ").append(std::to_string(g_control.seldepth));
+  text.append(" nodes ").append(std::to_string(nodes));
+  text.append(" nps ").append(std::to_string(nodes / (elapsed_ms() / 1000 + 1)));
+  return text.append(" hashfull ").append(std::to_string(hash_full()));
 }
 
 std::string line_text(Move first) {
