@@ -366,6 +366,13 @@ void try_split(SearchContext& c, Node& node, PvLine& pv) {
   const int count = search_thread_count();
   if (count < 2 || stop_now(c)) return;
   if (!node.split && self.split_count >= kMaxSplitPoints) return;
+  // Called after every move of a deep node: most calls find every thread
+  // busy, and would only pass the global lock between the threads. The
+  // states are read again under the lock.
+  bool any_idle = false;
+  for (int i = 0; i < count && !any_idle; ++i)
+    any_idle = &search_thread(i) != &self && search_thread(i).state.load(std::memory_order_relaxed) == kIdleState;
+  if (!any_idle) return;
   std::lock_guard<platform::SpinLock> global(g_split_lock);
   SplitPoint* sp = node.split;
   for (int i = 0; i < count; ++i) {
@@ -391,6 +398,10 @@ void try_split(SearchContext& c, Node& node, PvLine& pv) {
     worker.game_ply = self.game_ply;
     worker.work_node = node;
     worker.work_node.split = sp;
+    // The owner's killers fit the subtree below this node; the worker's own
+    // come from some other part of the tree and order its moves worse.
+    std::copy(&self.ordering.killers[0][0], &self.ordering.killers[0][0] + std::size(self.ordering.killers) * 2,
+              &worker.ordering.killers[0][0]);
     worker.sp = sp;
     ++self.stats.splits;
     worker.state.store(kSplitState, std::memory_order_release);

@@ -63,7 +63,9 @@ struct Node {
 // A node whose remaining moves several threads search. Its shared data stays
 // in the owner's node record (picker, moves searched, best score and move)
 // and variation, which the workers reach through the pointers.
-struct SplitPoint {
+// Each on its own cache line: its lock and status are written by one thread
+// while others poll the status of their chains.
+struct alignas(64) SplitPoint {
   std::atomic<int> owner{0};
   std::atomic<int> status{0};            // 0 free, 1 active, 2 cut off
   std::atomic<std::uint32_t> active{0};  // one bit per recruited worker
@@ -123,7 +125,9 @@ struct SearchThread {
   std::int32_t delta_count[kMaxPly] = {};
   // Parallel search: the thread's state word, the split point it works for
   // (or none), its stack of split points and its work record.
-  std::atomic<int> state{0};
+  // On its own cache line: other threads poll it, while the owner writes the
+  // delta table before it at every move.
+  alignas(64) std::atomic<int> state{0};
   SplitPoint* sp = nullptr;
   SplitPoint split_points[kMaxSplitPoints];
   int split_count = 0;
