@@ -28,7 +28,7 @@ void remove_attacker(PlyRecord& r, int ci, int target, int from) {
   int last = --r.attack_count[ci][t];
   __m128i row = _mm_load_si128(reinterpret_cast<const __m128i*>(list));
   unsigned hits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(row, _mm_set1_epi8(char(from))))) & ((1u << last) - 1);
-  if (hits) list[__builtin_ctz(hits)] = list[last];
+  list[__builtin_ctz(hits | 1u << last)] = list[last];  // found last: a harmless self-copy
 }
 
 template <int sign>
