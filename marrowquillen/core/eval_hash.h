@@ -27,6 +27,8 @@ class EvalHash {
   std::uint64_t entries() const { return entries_; }
   bool probe(Key key, int& score);
   void store(Key key, int score);
+  // For dump files (only while no search runs).
+  EvalHashEntry* data() { return table_.get(); }
 
  private:
   std::unique_ptr<EvalHashEntry[]> table_;
