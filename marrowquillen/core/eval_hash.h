@@ -32,6 +32,8 @@ class EvalHash {
     if (entries_) __builtin_prefetch(&table_[(key & 0xFFFFFFFFu) & (entries_ - 1)]);
   }
   void store(Key key, int score);
+  // For dump files (only while no search runs).
+  EvalHashEntry* data() { return table_.get(); }
 
  private:
   std::unique_ptr<EvalHashEntry[]> table_;
