@@ -98,10 +98,10 @@ int corrected_eval(const SearchThread& t, int eval, int depth) {
 }  // namespace
 
 // The per-move rules: a depth adjustment in quarter plies, or kPruned.
-int move_adjustment(SearchContext& c, const Node& node, BitMove m, int s, bool gives_check, int searched) {
+int move_adjustment(SearchContext& c, const Node& node, int alpha, BitMove m, int s, bool gives_check, int searched) {
   const Board& b = c.thread.board;  // the position after the move
   const int depth = node.depth, ply = node.ply;
-  const bool zero = node.beta == node.alpha + 1;
+  const bool zero = node.beta == alpha + 1;
   const bool normal = move_kind(m) == kNormal;
   const int beers = c.shared.num_beers;
   int extension = node.extension, extra = 0, reduction = 0;
@@ -113,7 +113,7 @@ int move_adjustment(SearchContext& c, const Node& node, BitMove m, int s, bool g
     pawn_mark = true;
     ++c.thread.stats.pawn_ext;
   }
-  if (depth == 4 && ply > 4 && !node.in_check && !gives_check && !pawn_mark && zero && node.eval + 100 < node.alpha &&
+  if (depth == 4 && ply > 4 && !node.in_check && !gives_check && !pawn_mark && zero && node.eval + 100 < alpha &&
       normal && beers < 4) {
     if (!is_capture(m)) {
       ++c.thread.stats.futility;
@@ -144,13 +144,13 @@ int move_adjustment(SearchContext& c, const Node& node, BitMove m, int s, bool g
     ++c.thread.stats.recapture_ext;
   }
   if (c.shared.short_time[b.side] && ply > 4 && !node.in_check && !gives_check && !pawn_mark && zero && normal) {
-    if (depth == 8 && node.eval + 600 < node.alpha && beers < 4) {
+    if (depth == 8 && node.eval + 600 < alpha && beers < 4) {
       if (!is_capture(m)) {
         ++c.thread.stats.ext_futility;
         return kPruned;
       }
       extension = extra = 0;
-    } else if (depth == 12 && node.eval + 900 < node.alpha && beers < 3) {
+    } else if (depth == 12 && node.eval + 900 < alpha && beers < 3) {
       reduction = 4;
     }
   }
@@ -165,7 +165,7 @@ int move_adjustment(SearchContext& c, const Node& node, BitMove m, int s, bool g
       ++c.thread.stats.king_reductions;
     }
     if (std::abs(node.king_value[other]) <= 14 && node.king_value[other] - now[other] > 40 && s >= 0 &&
-        node.eval + 500 > node.alpha) {
+        node.eval + 500 > alpha) {
       extra = 3;
       reduction = 0;
       ++c.thread.stats.king_ext;
@@ -452,15 +452,17 @@ void search_moves(SearchContext& c, Node& local, Node& at, PvLine& pv, bool work
     }
     ++legal;
     prefetch_tables(b.key);
-    int searched;
+    // Workers write at.alpha under the split point's lock, and for the owner
+    // `at` is `local`: past this point only the snapshot is read.
+    int alpha, searched;
     {
       MaybeLocked guard(at.split);
-      local.alpha = at.alpha;
+      alpha = at.alpha;
       searched = at.searched;
     }
     if (ply == 0 && !worker) announce_root_move(c, m, legal);
     const bool gives_check = b.check_kind != kNotInCheck;
-    const int adjustment = move_adjustment(c, local, m, s, gives_check, searched);
+    const int adjustment = move_adjustment(c, local, alpha, m, s, gives_check, searched);
     if (adjustment == kPruned) {
       unmake(b, undo, m);
       continue;
@@ -471,20 +473,20 @@ void search_moves(SearchContext& c, Node& local, Node& at, PvLine& pv, bool work
     const int move_depth = local.depth - 4 + adjustment;
     int v;
     if (searched == 0) {
-      child.alpha = -local.beta, child.beta = -local.alpha, child.depth = move_depth;
+      child.alpha = -local.beta, child.beta = -alpha, child.depth = move_depth;
       v = -search_full(c, child, child_pv);
     } else {
       Node zero = child;
-      zero.alpha = -local.alpha - 1, zero.beta = -local.alpha, zero.depth = move_depth - 4;
+      zero.alpha = -alpha - 1, zero.beta = -alpha, zero.depth = move_depth - 4;
       v = -search_full(c, zero, child_pv);
       ++c.thread.stats.zero_window;
-      if (!stop_now(c) && v > local.alpha && v < local.beta) {
+      if (!stop_now(c) && v > alpha && v < local.beta) {
         ++c.thread.stats.research_cut;
-        child.alpha = -local.beta, child.beta = -local.alpha, child.depth = move_depth;
+        child.alpha = -local.beta, child.beta = -alpha, child.depth = move_depth;
         v = -search_full(c, child, child_pv);
       } else if (!stop_now(c) && v >= local.beta && adjustment < 0) {
         ++c.thread.stats.research_reduced;
-        child.alpha = -local.beta, child.beta = -local.alpha, child.depth = local.depth - 4;
+        child.alpha = -local.beta, child.beta = -alpha, child.depth = local.depth - 4;
         v = -search_full(c, child, child_pv);
       }
     }

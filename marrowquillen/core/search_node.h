@@ -20,7 +20,9 @@ int move_loop(SearchContext& c, Node& node, PvLine& pv);
 void split_point_loop(SearchContext& c);
 std::int64_t search_clock_ms();
 int quiesce(SearchContext& c, int alpha, int beta, int qply, int ply);
-int move_adjustment(SearchContext& c, const Node& node, BitMove m, int s, bool gives_check, int searched);
+// `alpha` is the caller's snapshot of the node's bound: once the node is
+// split, node.alpha belongs to the split point's lock.
+int move_adjustment(SearchContext& c, const Node& node, int alpha, BitMove m, int s, bool gives_check, int searched);
 
 // Output hooks of the driver (search_driver.cpp).
 void report_progress(SearchContext& c);
