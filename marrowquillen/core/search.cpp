@@ -5,6 +5,7 @@
 #include <mutex>
 #include <thread>
 
+#include "core/eval_hash.h"
 #include "core/evaluate.h"
 #include "core/make_move.h"
 #include "core/move_gen.h"
@@ -81,6 +82,12 @@ bool repeated(SearchContext& c, int ply) {
 
 bool is_quiet(BitMove m) { return !move_captured(m) && move_kind(m) != kPromotion && move_kind(m) != kEnPassant; }
 bool is_capture(BitMove m) { return move_captured(m) != 0 || move_kind(m) == kEnPassant; }
+
+// The child's table entries are fetched while the move rules run.
+void prefetch_tables(Key key) {
+  g_trans_table.prefetch(key);
+  g_eval_hash.prefetch(key);
+}
 
 int corrected_eval(const SearchThread& t, int eval, int depth) {
   const int d = std::clamp(depth / 4, 0, kMaxPly - 1);
@@ -229,6 +236,7 @@ int quiesce(SearchContext& c, int alpha, int beta, int qply, int ply) {
       continue;
     }
     legal = true;
+    prefetch_tables(b.key);
     const bool gives_check = b.check_kind != kNotInCheck;
     if (!in_check && !gives_check && alpha + 1 == beta) {
       int margin = stand + 50;
@@ -304,7 +312,7 @@ int search_full(SearchContext& c, Node& node, PvLine& pv) {
     return quiesce(c, node.alpha, node.beta, 16, ply);
   }
 
-  if (single || (node.in_check && count_legal(b) == 1)) {
+  if (single || (node.in_check && count_legal(b, 2) == 1)) {
     single = true;
     if (node.extension == 0) {
       ++c.thread.stats.single_ext;
@@ -432,6 +440,7 @@ void search_moves(SearchContext& c, Node& local, Node& at, PvLine& pv, bool work
       continue;
     }
     ++legal;
+    prefetch_tables(b.key);
     int searched;
     {
       MaybeLocked guard(at.split);

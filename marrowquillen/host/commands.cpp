@@ -375,7 +375,12 @@ bool run_command(Host& h, const std::string& line) {
     h.running = false;
     return false;
   }
-  if (waits_for_search(w)) wait_for_search_end();
+  // A search that answers only on "stop" (infinite, pondering) would keep a
+  // waiting reader from ever reading that "stop": such a search ends first.
+  if (waits_for_search(w) || same_word(first, "go")) {
+    end_endless_search();
+    wait_for_search_end();
+  }
   std::unique_lock<std::mutex> state_guard(host_state_mutex(), std::defer_lock);
   // "go" waits for the last search itself, before it takes the lock that
   // search needs to write its end.

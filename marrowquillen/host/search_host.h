@@ -36,6 +36,8 @@ void run_on_search_threads(int threads, const std::function<void(int)>& work);
 // messages), and released.
 void allocate_search_tables(const Options& o);
 void release_search_tables();
+// An infinite or pondering search ends as on "stop"; any other search goes on.
+void end_endless_search();
 // At the end of the program: any search ends and the threads are joined.
 void shut_down_searches();
 
