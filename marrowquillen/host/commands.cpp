@@ -363,16 +363,14 @@ bool run_command(Host& h, const std::string& line) {
   if (w.empty()) return true;
   const std::string& first = w[0];
   if (same_word(first, "quit") || same_word(first, "exit") || same_word(first, "bye") || same_word(first, "q")) {
-    end_search_for_quit();
+    end_running_search();
     h.running = false;
     return false;
   }
-  // A search that answers only on "stop" (infinite, pondering) would keep a
-  // waiting reader from ever reading that "stop": such a search ends first.
-  if (waits_for_search(w) || same_word(first, "go")) {
-    end_endless_search();
-    wait_for_search_end();
-  }
+  // While the reader waits for a search it reads nothing, not even "stop" or
+  // "quit", and an infinite or pondering search (or one with days on its
+  // clock) would keep it waiting for ever: the search ends first, as on "stop".
+  if (waits_for_search(w) || same_word(first, "go")) end_running_search();
   std::unique_lock<std::mutex> state_guard(host_state_mutex(), std::defer_lock);
   // "go" waits for the last search itself, before it takes the lock that
   // search needs to write its end.
