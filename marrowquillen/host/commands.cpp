@@ -204,8 +204,16 @@ void cmd_ucinewgame(Host& h, const Words&) {
   load_book(h);
 }
 
+// Beyond this depth the leaf counts of ordinary positions pass 64 bits, and a
+// depth of millions recursed until the stack ran out.
+constexpr int kMaxPerftDepth = 12;
+
 void run_perft_family(Host& h, const Words& w, bool divide, bool with_eval) {
   const int depth = number_or(w, 1, 0);
+  if (depth < 1 || depth > kMaxPerftDepth) {
+    print_line("Error - depth must be 1 to %d: %s", kMaxPerftDepth, w.size() > 1 ? w[1].c_str() : "");
+    return;
+  }
   // The threads that exist (NumThreads) share the work.
   const int threads = std::clamp(number_or(w, 2, 1), 1, search_thread_total());
   auto out = [](const std::string& line) {
