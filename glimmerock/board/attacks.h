@@ -10,6 +10,25 @@ constexpr int kRookRays[4] = {-16, 16, -1, 1};
 constexpr int kKnightSteps[8] = {-33, 33, -31, 31, -18, 18, -14, 14};
 constexpr int kKingSteps[8] = {-17, 17, -15, 15, -16, 16, -1, 1};
 
+// The on-board squares a knight or a king reaches from each square, in the
+// order of the step tables above.
+struct Targets {
+  uint8_t count = 0;
+  uint8_t squares[8] = {};
+};
+struct LeaperTargets {
+  Targets knight[128], king[128];
+  constexpr LeaperTargets() {
+    for (int from = 0; from < 128; ++from)
+      for (int i = 0; i < 8; ++i) {
+        int k = from + kKnightSteps[i], g = from + kKingSteps[i];
+        if ((from & 0x88) == 0 && (k & 0x88) == 0 && k >= 0) knight[from].squares[knight[from].count++] = uint8_t(k);
+        if ((from & 0x88) == 0 && (g & 0x88) == 0 && g >= 0) king[from].squares[king[from].count++] = uint8_t(g);
+      }
+  }
+};
+inline constexpr LeaperTargets kLeaperTargets{};
+
 // The unit ray step from one square to another on a common line, 0 if none.
 int ray_step(int from, int to);
 

@@ -1,5 +1,7 @@
 #include "board/board.h"
 
+#include <emmintrin.h>
+
 #include <cstdlib>
 
 #include "board/attacks.h"
@@ -56,13 +58,21 @@ int pawn_term(const PlyRecord& r, int square) {
 void refresh_pawn_terms(PlyRecord& r, int lo_file, int hi_file) {
   if (lo_file < 0) lo_file = 0;
   if (hi_file > 7) hi_file = 7;
-  for (int f = lo_file; f <= hi_file; ++f)
-    for (int rank = 1; rank <= 6; ++rank) {
-      int square = square_at(f, rank);
+  const __m128i white_pawn = _mm_set1_epi8(kPawn), black_pawn = _mm_set1_epi8(-kPawn);
+  for (int f = lo_file; f <= hi_file; ++f) {
+    // A file's sixteen bytes: its squares, then the cached terms. Only the
+    // squares of ranks 2..7 holding a pawn or a cached term can change.
+    __m128i file = _mm_load_si128(reinterpret_cast<const __m128i*>(r.board + 16 * f));
+    __m128i pawns = _mm_or_si128(_mm_cmpeq_epi8(file, white_pawn), _mm_cmpeq_epi8(file, black_pawn));
+    unsigned empty = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(file, _mm_setzero_si128())));
+    unsigned todo = (unsigned(_mm_movemask_epi8(pawns)) | (~empty >> 8)) & 0x7E;
+    for (; todo; todo &= todo - 1) {
+      int square = square_at(f, __builtin_ctz(todo));
       int term = type_of(r.board[square]) == kPawn ? pawn_term(r, square) : 0;
       r.eval += term - r.board[square + 8];
       r.board[square + 8] = int8_t(term);
     }
+  }
 }
 
 PlyRecord build_record(const Placement& p) {

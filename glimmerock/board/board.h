@@ -40,7 +40,15 @@ inline int move_from(Move m) { return m & 0xFF; }
 inline int move_to(Move m) { return (m >> 8) & 0xFF; }
 inline int move_promotion(Move m) { return (m >> 16) & 0xFF; }
 
-struct PlyRecord {
+// The tables come first and the record is aligned so that every attacker
+// list and every board file lies on a 16-byte boundary: the generator and
+// the attack updates read them sixteen bytes at a time.
+struct alignas(64) PlyRecord {
+  uint8_t attackers[2][64][kMaxAttackers];  // squares of the attacking pieces
+  uint8_t attack_count[2][64];              // also the length of the list above
+  // Pieces on board squares; the off-board cell square + 8 of a square on
+  // ranks 2..7 caches the pawn-structure term of a pawn standing there.
+  int8_t board[128];
   int8_t side;          // +1 White, -1 Black
   uint8_t ep_file;      // 0..7, kNoEnPassant
   uint8_t castling;     // right bits above
@@ -51,11 +59,6 @@ struct PlyRecord {
   uint64_t key;
   uint8_t king[2];      // by colour index
   uint32_t counts[2];   // 4-bit counts by type, pawns in bits 4-7 ... queens 20-23
-  // Pieces on board squares; the off-board cell square + 8 of a square on
-  // ranks 2..7 caches the pawn-structure term of a pawn standing there.
-  int8_t board[128];
-  uint8_t attack_count[2][64];              // also the length of the list below
-  uint8_t attackers[2][64][kMaxAttackers];  // squares of the attacking pieces
 };
 
 extern PlyRecord g_stack[kStackSize];
@@ -89,39 +92,44 @@ inline uint64_t side_key() { return g_keys.side; }
 inline uint64_t en_passant_key(int file) { return g_keys.en_passant[file]; }
 inline uint64_t castling_key(int rights) { return g_keys.castling[rights]; }
 
-// Rights lost when something leaves or arrives on a square.
-inline int castling_rights_touched(int square) {
-  switch (square) {
-    case 0x00: return kWhiteQueenSide;
-    case 0x70: return kWhiteKingSide;
-    case 0x07: return kBlackQueenSide;
-    case 0x77: return kBlackKingSide;
-    case 0x40: return kWhiteQueenSide | kWhiteKingSide;
-    case 0x47: return kBlackQueenSide | kBlackKingSide;
-    default: return 0;
+// Rights lost when something leaves or arrives on a square, by 0x88 square
+// (the corners and the kings' start squares).
+constexpr struct CastlingTouched {
+  uint8_t rights[128] = {};
+  constexpr CastlingTouched() {
+    rights[0x00] = kWhiteQueenSide;
+    rights[0x70] = kWhiteKingSide;
+    rights[0x07] = kBlackQueenSide;
+    rights[0x77] = kBlackKingSide;
+    rights[0x40] = kWhiteQueenSide | kWhiteKingSide;
+    rights[0x47] = kBlackQueenSide | kBlackKingSide;
   }
-}
+} kCastlingTouched;
+inline int castling_rights_touched(int square) { return kCastlingTouched.rights[square]; }
 
 // The key of the position after m, without making it (the search reads
 // the table slot of every child before choosing which to make).
 inline uint64_t key_after(const PlyRecord& r, Move m) {
   int from = move_from(m), to = move_to(m), promotion = move_promotion(m);
-  int piece = r.board[from];
-  int side = r.side;
-  uint64_t key = r.key ^ side_key() ^ en_passant_key(r.ep_file);
-  int placed = promotion ? side * promotion : piece;
-  key ^= piece_key(piece, from) ^ piece_key(placed, to);
-  if (r.board[to]) key ^= piece_key(r.board[to], to);
-  int touched = castling_rights_touched(from) | castling_rights_touched(to);
-  if (r.castling & touched) key ^= castling_key(r.castling) ^ castling_key(r.castling & ~touched);
-  if (type_of(piece) == kPawn) {
-    if (file_of(from) != file_of(to) && !r.board[to])
+  int piece = r.board[from], target = r.board[to];
+  int type = type_of(piece);
+  const auto& own = g_keys.piece[colour_index(r.side)];
+  uint64_t key = r.key ^ side_key() ^ en_passant_key(r.ep_file) ^ own[type][from] ^ own[promotion ? promotion : type][to];
+  if (target) key ^= piece_key(target, to);
+  if (r.castling) {
+    int touched = castling_rights_touched(from) | castling_rights_touched(to);
+    if (r.castling & touched) key ^= castling_key(r.castling) ^ castling_key(r.castling & ~touched);
+  }
+  if (type == kPawn) {
+    int step = to - from;
+    if (step == 2 || step == -2)
+      key ^= en_passant_key(file_of(from));
+    else if (file_of(from) != file_of(to) && !target)
       key ^= piece_key(-piece, square_at(file_of(to), rank_of(from)));
-    if (to - from == 2 || from - to == 2) key ^= en_passant_key(file_of(from));
-  } else if (type_of(piece) == kKing && (to - from == 32 || from - to == 32)) {
+  } else if (type == kKing && (to - from == 32 || from - to == 32)) {
     int rook_from = to > from ? from + 48 : from - 64;
     int rook_to = to > from ? from + 16 : from - 16;
-    key ^= piece_key(side * kRook, rook_from) ^ piece_key(side * kRook, rook_to);
+    key ^= own[kRook][rook_from] ^ own[kRook][rook_to];
   }
   return key;
 }

@@ -1,3 +1,5 @@
+#include <emmintrin.h>
+
 #include "board/attacks.h"
 #include "board/board.h"
 
@@ -47,23 +49,64 @@ int castling_moves(const PlyRecord& r, int king, Move* moves, int n) {
 
 }  // namespace
 
+namespace {
+
+// 64-bit square sets over the dense index (file * 8 + rank, the same order
+// as the 0x88 squares), computed sixteen bytes at a time.
+struct SquareSets {
+  uint64_t own_pawns = 0, enemies = 0, others = 0;  // others: enemy or empty
+  uint64_t own_attacked = 0;
+};
+
+SquareSets square_sets(const PlyRecord& r, int own) {
+  SquareSets sets;
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i own_pawn = _mm_set1_epi8(char(r.side * kPawn));
+  for (int f = 0; f < 8; ++f) {
+    // Bytes 0-7 of a file are its squares, 8-15 the off-board cache.
+    __m128i file = _mm_load_si128(reinterpret_cast<const __m128i*>(r.board + 16 * f));
+    __m128i white = _mm_cmpgt_epi8(file, zero), black = _mm_cmplt_epi8(file, zero);
+    uint64_t mine = unsigned(_mm_movemask_epi8(r.side > 0 ? white : black)) & 0xFF;
+    uint64_t theirs = unsigned(_mm_movemask_epi8(r.side > 0 ? black : white)) & 0xFF;
+    uint64_t pawns = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(file, own_pawn))) & 0xFF;
+    sets.own_pawns |= pawns << (8 * f);
+    sets.enemies |= theirs << (8 * f);
+    sets.others |= (~mine & 0xFF) << (8 * f);
+  }
+  for (int quarter = 0; quarter < 4; ++quarter) {
+    __m128i counts = _mm_load_si128(reinterpret_cast<const __m128i*>(r.attack_count[own] + 16 * quarter));
+    uint64_t unattacked = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(counts, zero)));
+    sets.own_attacked |= (~unattacked & 0xFFFF) << (16 * quarter);
+  }
+  return sets;
+}
+
+}  // namespace
+
 int generate_moves(int ply, int depth, int margin, Move* moves) {
   const PlyRecord& r = g_stack[ply];
   int side = r.side;
   int own = colour_index(side), enemy = colour_index(-side);
   int n = 0;
+  // Only these squares can give moves: own pawns, the own king (castling),
+  // and squares an own piece attacks that hold an enemy piece (or, below
+  // the quiescence, are empty). They are visited in square order.
+  SquareSets sets = square_sets(r, own);
+  uint64_t visit = sets.own_pawns | ((depth == 0 ? sets.enemies : sets.others) & sets.own_attacked);
+  if (depth > 0) visit |= uint64_t(1) << dense(r.king[own]);
   // A square adds at most 16 moves (or 12 promotions): stop before a list
   // could overflow; no position reachable in a game comes near.
-  for (int square = 0; square < 128 && n <= kMaxMoves - 16; square = (square + 9) & ~8) {
+  for (; visit && n <= kMaxMoves - 16; visit &= visit - 1) {
+    int t = __builtin_ctzll(visit);
+    int square = (t & 0x38) << 1 | (t & 7);
     int piece = r.board[square];
     if (piece * side > 0) {
       if (type_of(piece) == kPawn)
         n = pawn_moves(r, square, depth, moves, n);
       else if (type_of(piece) == kKing && depth > 0 && !in_check(r, side))
         n = castling_moves(r, square, moves, n);
+      continue;
     }
-    if (piece * side > 0 || (!piece && depth == 0)) continue;
-    int t = dense(square);
     for (int i = 0; i < r.attack_count[own][t]; ++i) {
       int from = r.attackers[own][t][i];
       int type = type_of(r.board[from]);

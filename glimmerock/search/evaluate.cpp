@@ -146,12 +146,13 @@ int king_safety(const PlyRecord& r, int side) {
   int king = r.king[colour_index(side)];
   int attacks = file_of(king) == 0 || file_of(king) == 7 ? 1 : 0;
   int free_squares = 0;
-  for (int step : kKingSteps) {
-    int s = king + step;
-    if (!on_board(s)) continue;
-    int hits = attacks_on(r, -side, s);
+  const Targets& around = kLeaperTargets.king[king];
+  const uint8_t* enemy_counts = r.attack_count[colour_index(-side)];
+  for (int i = 0; i < around.count; ++i) {
+    int s = around.squares[i];
+    int hits = enemy_counts[dense(s)];
     attacks += hits;
-    if (!hits && r.board[s] * side <= 0) ++free_squares;
+    free_squares += !hits && r.board[s] * side <= 0;
   }
   int term = (attacks >= 3 ? 64 - 32 * attacks : -8 * attacks) - (32 >> free_squares);
   int front = king + side;

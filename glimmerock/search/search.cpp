@@ -1,5 +1,7 @@
 #include "search/search.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -66,6 +68,29 @@ int evasion_bonus(const PlyRecord& r, int checker, int to) {
   return attacked && ray_step(checker, to) == ray_step(checker, king) ? 0 : -1;
 }
 
+// The index of the highest order value, the latest of equals, or -1 when
+// every move is done; four values at a time (order is padded with kDone to
+// whole rows of four).
+int pick_move(const int* order, int n) {
+  int rows = (n + 3) / 4;
+  __m128i best = _mm_set1_epi32(kDone);
+  for (int i = 0; i < rows; ++i) {
+    __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(order + 4 * i));
+    __m128i greater = _mm_cmpgt_epi32(v, best);
+    best = _mm_or_si128(_mm_and_si128(greater, v), _mm_andnot_si128(greater, best));
+  }
+  alignas(16) int lanes[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(lanes), best);
+  int top = std::max(std::max(lanes[0], lanes[1]), std::max(lanes[2], lanes[3]));
+  if (top == kDone) return -1;
+  __m128i wanted = _mm_set1_epi32(top);
+  for (int i = rows - 1;; --i) {
+    __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(order + 4 * i));
+    int hits = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(v, wanted)));
+    if (hits) return 4 * i + 31 - __builtin_clz(unsigned(hits));
+  }
+}
+
 }  // namespace
 
 int search(int ply, int depth, int alpha, int margin, bool principal, Move& slot, int extended, int beta) {
@@ -84,8 +109,9 @@ int search(int ply, int depth, int alpha, int margin, bool principal, Move& slot
   if (ply > c.seldepth) c.seldepth = ply;
 
   Move moves[kMaxMoves];
-  int order[kMaxMoves];
+  alignas(16) int order[kMaxMoves + 4];
   int n = generate_moves(ply, depth, margin, moves);
+  for (int i = n; i < n + 4; ++i) order[i] = kDone;  // whole rows for the pick below
   if (n > 0 && (++c.nodes & 255) == 0 && c.poll) c.poll();
 
   bool checked = in_check(r, side);
@@ -122,9 +148,10 @@ int search(int ply, int depth, int alpha, int margin, bool principal, Move& slot
     return result >= beta;
   };
 
-  // Every child's slot is read below: start all the loads at once.
+  // Every child's slot is read below, last move first: start all the
+  // loads at once, in the order they will be needed.
   uint64_t keys[kMaxMoves];
-  for (int i = 0; i < n; ++i) {
+  for (int i = n - 1; i >= 0; --i) {
     keys[i] = key_after(r, moves[i]);
     hash_prefetch(keys[i]);
   }
@@ -183,9 +210,7 @@ int search(int ply, int depth, int alpha, int margin, bool principal, Move& slot
 
   int tried = 0;
   for (;;) {
-    int pick = -1;
-    for (int i = 0; i < n; ++i)
-      if (order[i] != kDone && (pick < 0 || order[i] >= order[pick])) pick = i;
+    int pick = pick_move(order, n);
     if (pick < 0) break;
     Move m = moves[pick];
     int value = order[pick];

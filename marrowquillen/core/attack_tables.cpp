@@ -28,6 +28,16 @@ Bitboard ray_attacks(int sq, Bitboard occupied, const Step (&steps)[4]) {
   return result;
 }
 
+// A ray cut behind its first blocker. Rays whose square numbers grow meet
+// their nearest blocker at its lowest bit, the others at its highest.
+template <bool kGrowing>
+Bitboard cut_ray(const Bitboard (&ray)[64], int sq, Bitboard occupied) {
+  const Bitboard blockers = ray[sq] & occupied;
+  if (!blockers) return ray[sq];
+  const int first = kGrowing ? lowest_square(blockers) : 63 - std::countl_zero(blockers);
+  return ray[sq] ^ ray[first];
+}
+
 Bitboard step_targets(int sq, const Step* steps, int n) {
   Bitboard result = 0;
   for (int i = 0; i < n; ++i) {
@@ -97,6 +107,10 @@ AttackTables* build() {
                t.diag_l_line, t.diag_l_attacks);
   build_family([](int sq) { return rank_of(sq) - column_of(sq) + 7; }, [](int sq) { return rank_of(sq); },
                t.rot45R, t.diag_r_line, t.diag_r_attacks);
+  for (int d = 0; d < 8; ++d) {
+    const Step s = d < 4 ? kDiagonalSteps[d] : kStraightSteps[d - 4];
+    for (int sq = 0; sq < 64; ++sq) t.ray[d][sq] = ray_attacks(sq, 0, {s, s, s, s});
+  }
   constexpr Step all[8] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
   for (int a = 0; a < 64; ++a)
     for (const Step& s : all) {
@@ -116,7 +130,18 @@ AttackTables* build() {
 
 const AttackTables& kAttacks = *build();
 
-Bitboard slow_diagonal_attacks(int sq, Bitboard occupied) { return ray_attacks(sq, occupied, kDiagonalSteps); }
-Bitboard slow_straight_attacks(int sq, Bitboard occupied) { return ray_attacks(sq, occupied, kStraightSteps); }
+// The ray order of kDiagonalSteps and kStraightSteps: {1, 1} and {1, -1}
+// grow, {-1, 1} and {-1, -1} shrink; {1, 0} grows, {-1, 0} shrinks, {0, 1}
+// grows, {0, -1} shrinks.
+Bitboard diagonal_attacks_over(int sq, Bitboard occupied) {
+  const auto& ray = kAttacks.ray;
+  return cut_ray<true>(ray[0], sq, occupied) | cut_ray<true>(ray[1], sq, occupied) |
+         cut_ray<false>(ray[2], sq, occupied) | cut_ray<false>(ray[3], sq, occupied);
+}
+Bitboard straight_attacks_over(int sq, Bitboard occupied) {
+  const auto& ray = kAttacks.ray;
+  return cut_ray<true>(ray[4], sq, occupied) | cut_ray<false>(ray[5], sq, occupied) |
+         cut_ray<true>(ray[6], sq, occupied) | cut_ray<false>(ray[7], sq, occupied);
+}
 
 }  // namespace mq

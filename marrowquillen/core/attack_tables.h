@@ -23,6 +23,9 @@ struct AttackTables {
   // Attacks by [square][inner six bits of the line's occupancy].
   Bitboard rank_attacks[64][64], file_attacks[64][64], diag_l_attacks[64][64], diag_r_attacks[64][64];
   Bitboard between[64][64];  // squares strictly between two squares on a line, else 0
+  // Squares from a square to the edge in each direction (not the square
+  // itself): the four diagonal directions, then the four straight ones.
+  Bitboard ray[8][64];
 };
 
 extern const AttackTables& kAttacks;
@@ -31,9 +34,11 @@ inline Bitboard lookup(const Bitboard (&table)[64][64], LineIndex line, Bitboard
   return table[sq][(((rotated >> line.shift) & line.mask) >> 1) & 63];
 }
 
-// Sliding attacks over an arbitrary occupancy, walking the rays; for the rare
-// cases (castling tests) where the rotated bitboards do not describe it.
-Bitboard slow_diagonal_attacks(int sq, Bitboard occupied);
-Bitboard slow_straight_attacks(int sq, Bitboard occupied);
+// Sliding attacks over an arbitrary occupancy, for where the rotated
+// bitboards do not describe it (castling tests with king and rook lifted,
+// the static exchange with pieces already taken off): each ray is cut behind
+// its first blocker.
+Bitboard diagonal_attacks_over(int sq, Bitboard occupied);
+Bitboard straight_attacks_over(int sq, Bitboard occupied);
 
 }  // namespace mq

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <new>
 
+#include "core/search_stats.h"
 #include "core/table_size.h"
 
 namespace mq {
@@ -46,7 +47,12 @@ bool EvalHash::probe(Key key, int& score) {
   std::lock_guard<platform::SpinLock> guard(lock_);
   if (!entries_) return false;
   const EvalHashEntry& e = table_[(key & 0xFFFFFFFFu) & (entries_ - 1)];
-  if (e.key != key || key == 0) return false;
+  SearchStats* const stats = t_search_stats;
+  if (e.key != key || key == 0) {
+    if (stats) ++stats->eval_misses;
+    return false;
+  }
+  if (stats) ++stats->eval_hits;
   score = e.score;
   return true;
 }
@@ -55,6 +61,8 @@ void EvalHash::store(Key key, int score) {
   std::lock_guard<platform::SpinLock> guard(lock_);
   if (!entries_) return;
   EvalHashEntry& e = table_[(key & 0xFFFFFFFFu) & (entries_ - 1)];
+  if (e.key != 0 && e.key != key)
+    if (SearchStats* const stats = t_search_stats) ++stats->eval_overwrites;
   e.key = key;
   e.score = static_cast<std::int16_t>(score);
 }

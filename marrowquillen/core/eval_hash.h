@@ -26,7 +26,14 @@ class EvalHash {
   bool enabled() const { return entries_ != 0; }
   std::uint64_t entries() const { return entries_; }
   bool probe(Key key, int& score);
+  // Starts loading the entry of `key` into the cache; reads no entry, so it
+  // needs no lock.
+  void prefetch(Key key) const {
+    if (entries_) __builtin_prefetch(&table_[(key & 0xFFFFFFFFu) & (entries_ - 1)]);
+  }
   void store(Key key, int score);
+  // For dump files (only while no search runs).
+  EvalHashEntry* data() { return table_.get(); }
 
  private:
   std::unique_ptr<EvalHashEntry[]> table_;

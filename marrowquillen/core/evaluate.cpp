@@ -4,6 +4,7 @@
 #include "core/material_table.h"
 #include "core/pawn_eval.h"
 #include "core/scale_rules.h"
+#include "core/search_stats.h"
 
 namespace mq {
 
@@ -226,6 +227,11 @@ void king_values(const Board& b, int out[2]) {
 
 int evaluate(const Board& b, int alpha, int beta, int ply, int, EvalInfo* info) {
   const MaterialEntry mat = g_material_table.probe(b);
+  SearchStats* const stats = t_search_stats;
+  if (stats) {
+    ++stats->evaluations;
+    if (mat.recogniser || mat.scale[kWhite] != 16 || mat.scale[kBlack] != 16) ++stats->recognised;
+  }
   if (b.clock >= 100) return 0;
   int balance = mat.balance;
   if (b.clock > 50) balance = 2 * balance - b.clock * balance / 50;
@@ -235,7 +241,10 @@ int evaluate(const Board& b, int alpha, int beta, int ply, int, EvalInfo* info) 
   const bool zero_window = beta == alpha + 1;
   if (zero_window) {
     const int m = scaled(balance, mat.scale, sign);
-    if (m - 1200 > beta || m + 1200 < alpha) return m;
+    if (m - 1200 > beta || m + 1200 < alpha) {
+      if (stats) ++stats->lazy_material;
+      return m;
+    }
   }
   if (g_num_beers.load(std::memory_order_relaxed) >= 10) return sign * balance;
 
@@ -246,7 +255,10 @@ int evaluate(const Board& b, int alpha, int beta, int ply, int, EvalInfo* info) 
   adjust_scales(b, scale);
   if (zero_window) {
     const int v = scaled(balance + pawn_score, scale, sign);
-    if (v - 200 > beta || v + 200 < alpha) return v;
+    if (v - 200 > beta || v + 200 < alpha) {
+      if (stats) ++stats->lazy_pawns;
+      return v;
+    }
   }
   int cached;
   if (g_eval_hash.probe(b.key, cached)) return cached;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/search_stats.h"
+
 namespace mq {
 
 MaterialTable g_material_table;
@@ -171,9 +173,11 @@ MaterialEntry MaterialTable::probe(const Board& b) {
   if (slot.entry.filled && slot.entry.check == check) {
     const MaterialEntry hit = slot.entry;
     platform::unlock(slot.lock);
+    if (SearchStats* const stats = t_search_stats) ++stats->material_hits;
     return hit;
   }
   platform::unlock(slot.lock);
+  if (SearchStats* const stats = t_search_stats) ++stats->material_misses;
   MaterialEntry e = compute_material(b);
   e.check = check;
   e.filled = true;

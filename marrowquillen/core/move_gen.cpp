@@ -42,8 +42,8 @@ void add_piece_moves(const Board& b, MoveList& list, Bitboard targets) {
 bool attacked_with(const Board& b, int sq, int by, Bitboard occupied) {
   return (kAttacks.pawn[by ^ 1][sq] & b.pieces[by][kPawn]) || (kAttacks.knight[sq] & b.pieces[by][kKnight]) ||
          (kAttacks.king[sq] & b.pieces[by][kKing]) ||
-         (slow_diagonal_attacks(sq, occupied) & (b.pieces[by][kBishop] | b.pieces[by][kQueen])) ||
-         (slow_straight_attacks(sq, occupied) & (b.pieces[by][kRook] | b.pieces[by][kQueen]));
+         (diagonal_attacks_over(sq, occupied) & (b.pieces[by][kBishop] | b.pieces[by][kQueen])) ||
+         (straight_attacks_over(sq, occupied) & (b.pieces[by][kRook] | b.pieces[by][kQueen]));
 }
 
 // Castling is legal when the squares the king and the rook pass over and land
@@ -139,7 +139,7 @@ int generate_legal(const Board& b, MoveList& list) {
   return list.count - start;
 }
 
-int count_legal(const Board& b) {
+int count_legal(const Board& b, int limit) {
   MoveList list;
   generate_all(b, list);
   const int us = b.side, them = us ^ 1;
@@ -157,7 +157,7 @@ int count_legal(const Board& b) {
   }
   int legal = 0;
   Board work = b;
-  for (int i = 0; i < list.count; ++i) {
+  for (int i = 0; i < list.count && legal < limit; ++i) {
     const BitMove m = list.moves[i];
     const int from = move_from(m), to = move_to(m);
     if (move_kind(m) == kCastling) {

@@ -16,8 +16,9 @@ int generate_all(const Board& b, MoveList& list);
 // Legal moves only (generated moves that do not leave the own king attacked).
 int generate_legal(const Board& b, MoveList& list);
 
-// Number of legal moves, without making them (perft's last ply).
-int count_legal(const Board& b);
+// Number of legal moves, without making them (perft's last ply); counting
+// stops once it reaches `limit` (the search only asks whether it is one).
+int count_legal(const Board& b, int limit = kMaxMoves);
 
 // Whether the generators produce `m` for this board (own king not tested).
 bool is_generated(const Board& b, BitMove m);

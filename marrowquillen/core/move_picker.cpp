@@ -46,7 +46,7 @@ Bitboard all_attackers(const Board& b, int sq, Bitboard occ) {
                          (kAttacks.pawn[kWhite][sq] & b.of(kBlack, kPawn)) |
                          (kAttacks.knight[sq] & (b.of(kWhite, kKnight) | b.of(kBlack, kKnight))) |
                          (kAttacks.king[sq] & (b.of(kWhite, kKing) | b.of(kBlack, kKing))) |
-                         (slow_diagonal_attacks(sq, occ) & diagonal) | (slow_straight_attacks(sq, occ) & straight);
+                         (diagonal_attacks_over(sq, occ) & diagonal) | (straight_attacks_over(sq, occ) & straight);
   return found & occ;
 }
 

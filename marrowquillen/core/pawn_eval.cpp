@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 
+#include "core/search_stats.h"
 #include "core/table_size.h"
 
 namespace mq {
@@ -150,9 +151,13 @@ void PawnHash::probe(const Board& b, PawnEntry& out) {
   }
   PawnEntry& e = table_[(b.pawn_key & 0xFFFFFFFFu) & (entries_ - 1)];
   platform::lock(e.lock);
+  SearchStats* const stats = t_search_stats;
   if (e.key != b.pawn_key || (e.key == 0 && e.count[0] == 0 && e.count[1] == 0)) {
     compute_pawns(b, e);
     e.key = b.pawn_key;
+    if (stats) ++stats->pawn_misses;
+  } else if (stats) {
+    ++stats->pawn_hits;
   }
   out.key = e.key;
   out.score = e.score;

@@ -36,6 +36,8 @@ class PawnHash {
   std::uint64_t entries() const { return entries_; }
   // The entry of the board's pawns, from the table or computed.
   void probe(const Board& b, PawnEntry& out);
+  // For dump files (only while no search runs).
+  PawnEntry* data() { return table_.get(); }
 
  private:
   std::unique_ptr<PawnEntry[]> table_;

@@ -5,10 +5,12 @@
 #include <mutex>
 #include <thread>
 
+#include "core/eval_hash.h"
 #include "core/evaluate.h"
 #include "core/make_move.h"
 #include "core/move_gen.h"
 #include "core/search_node.h"
+#include "core/split_point_check.h"
 #include "core/trans_table.h"
 #include "platform/clock.h"
 
@@ -81,6 +83,12 @@ bool repeated(SearchContext& c, int ply) {
 bool is_quiet(BitMove m) { return !move_captured(m) && move_kind(m) != kPromotion && move_kind(m) != kEnPassant; }
 bool is_capture(BitMove m) { return move_captured(m) != 0 || move_kind(m) == kEnPassant; }
 
+// The child's table entries are fetched while the move rules run.
+void prefetch_tables(Key key) {
+  g_trans_table.prefetch(key);
+  g_eval_hash.prefetch(key);
+}
+
 int corrected_eval(const SearchThread& t, int eval, int depth) {
   const int d = std::clamp(depth / 4, 0, kMaxPly - 1);
   if (t.delta_count[d] > 100) eval += static_cast<int>(t.delta_sum[d] / t.delta_count[d]);
@@ -103,6 +111,7 @@ int move_adjustment(SearchContext& c, const Node& node, BitMove m, int s, bool g
       (rank_of(move_to(m)) == 1 || rank_of(move_to(m)) == 6)) {
     extra = 3;
     pawn_mark = true;
+    ++c.thread.stats.pawn_ext;
   }
   if (depth == 4 && ply > 4 && !node.in_check && !gives_check && !pawn_mark && zero && node.eval + 100 < node.alpha &&
       normal && beers < 4) {
@@ -125,12 +134,21 @@ int move_adjustment(SearchContext& c, const Node& node, BitMove m, int s, bool g
     const int side = b.side ^ 1;
     const std::int64_t highs = c.thread.ordering.fail_highs[side][move_moving(m)][move_to(m)];
     const std::int64_t tries = c.thread.ordering.tries[side][move_moving(m)][move_to(m)];
-    if (highs * 16384 * 10 < 114688 * (tries + 1)) return kPruned;
+    if (highs * 16384 * 10 < 114688 * (tries + 1)) {
+      ++c.thread.stats.ext_futility;
+      return kPruned;
+    }
   }
-  if (move_to(m) == node.recapture && s > 0 && extension == 0 && extra == 0) extra = 4;
+  if (move_to(m) == node.recapture && s > 0 && extension == 0 && extra == 0) {
+    extra = 4;
+    ++c.thread.stats.recapture_ext;
+  }
   if (c.shared.short_time[b.side] && ply > 4 && !node.in_check && !gives_check && !pawn_mark && zero && normal) {
     if (depth == 8 && node.eval + 600 < node.alpha && beers < 4) {
-      if (!is_capture(m)) return kPruned;
+      if (!is_capture(m)) {
+        ++c.thread.stats.ext_futility;
+        return kPruned;
+      }
       extension = extra = 0;
     } else if (depth == 12 && node.eval + 900 < node.alpha && beers < 3) {
       reduction = 4;
@@ -144,11 +162,13 @@ int move_adjustment(SearchContext& c, const Node& node, BitMove m, int s, bool g
     if (std::abs(node.king_value[mover]) <= 14 && node.king_value[mover] - now[mover] > 40 && searched >= 1) {
       reduction = 4;
       extra = 0;
+      ++c.thread.stats.king_reductions;
     }
     if (std::abs(node.king_value[other]) <= 14 && node.king_value[other] - now[other] > 40 && s >= 0 &&
         node.eval + 500 > node.alpha) {
       extra = 3;
       reduction = 0;
+      ++c.thread.stats.king_ext;
     }
   }
   const BitMove* killers = c.thread.ordering.killers[std::min(ply, kMaxPly - 1)];
@@ -216,6 +236,7 @@ int quiesce(SearchContext& c, int alpha, int beta, int qply, int ply) {
       continue;
     }
     legal = true;
+    prefetch_tables(b.key);
     const bool gives_check = b.check_kind != kNotInCheck;
     if (!in_check && !gives_check && alpha + 1 == beta) {
       int margin = stand + 50;
@@ -271,21 +292,27 @@ int search_full(SearchContext& c, Node& node, PvLine& pv) {
   if (!node.in_check) {
     node.alpha = std::max(node.alpha, ply - 29998);
     node.beta = std::min(node.beta, 29999 - ply);
-    if (node.alpha >= node.beta) return node.alpha;
+    if (node.alpha >= node.beta) {
+      ++c.thread.stats.mate_prunes;
+      return node.alpha;
+    }
   }
 
   node.eval = corrected_eval(c.thread, evaluate(b, node.alpha, node.beta, ply, 0), node.depth);
   node.king_value[0] = node.king_value[1] = kUnknownKing;
   if (!node.in_check) king_values(b, node.king_value);
 
-  if (!node.in_check && node.eval + 1300 < node.alpha && node.depth <= 7) return node.eval;
+  if (!node.in_check && node.eval + 1300 < node.alpha && node.depth <= 7) {
+    ++c.thread.stats.razors;
+    return node.eval;
+  }
   if (node.depth < 4) {
     if (!node.in_check && (node.eval + 975 <= node.alpha || node.eval - 975 >= node.beta))
       return evaluate(b, node.alpha, node.beta, ply, 0);
     return quiesce(c, node.alpha, node.beta, 16, ply);
   }
 
-  if (single || (node.in_check && count_legal(b) == 1)) {
+  if (single || (node.in_check && count_legal(b, 2) == 1)) {
     single = true;
     if (node.extension == 0) {
       ++c.thread.stats.single_ext;
@@ -413,6 +440,7 @@ void search_moves(SearchContext& c, Node& local, Node& at, PvLine& pv, bool work
       continue;
     }
     ++legal;
+    prefetch_tables(b.key);
     int searched;
     {
       MaybeLocked guard(at.split);
@@ -438,10 +466,13 @@ void search_moves(SearchContext& c, Node& local, Node& at, PvLine& pv, bool work
       Node zero = child;
       zero.alpha = -local.alpha - 1, zero.beta = -local.alpha, zero.depth = move_depth - 4;
       v = -search_full(c, zero, child_pv);
+      ++c.thread.stats.zero_window;
       if (!stop_now(c) && v > local.alpha && v < local.beta) {
+        ++c.thread.stats.research_cut;
         child.alpha = -local.beta, child.beta = -local.alpha, child.depth = move_depth;
         v = -search_full(c, child, child_pv);
       } else if (!stop_now(c) && v >= local.beta && adjustment < 0) {
+        ++c.thread.stats.research_reduced;
         child.alpha = -local.beta, child.beta = -local.alpha, child.depth = local.depth - 4;
         v = -search_full(c, child, child_pv);
       }
@@ -476,6 +507,7 @@ void search_moves(SearchContext& c, Node& local, Node& at, PvLine& pv, bool work
       }
     }
     if (cut) {
+      ++c.thread.stats.fail_highs[std::min(searched, kFailHighSlots - 1)];
       OrderingTables& t = c.thread.ordering;
       if (is_quiet(m) && m != local.hash_move) {
         BitMove* killers = t.killers[std::min(ply, kMaxPly - 1)];
@@ -522,9 +554,13 @@ int move_loop(SearchContext& c, Node& node, PvLine& pv) {
       std::lock_guard<platform::SpinLock> guard(sp->lock);
       sp->status.store(0, std::memory_order_relaxed);
     }
+    // Chains change only under the global lock, so that the consistency
+    // check can read every thread's chain.
+    std::lock_guard<platform::SpinLock> global(g_split_lock);
     c.thread.sp = sp->parent;
     --c.thread.split_count;
     node.split = nullptr;
+    check_split_points(c.thread);
   }
   if (stop_now(c)) return 0;
   if (node.best >= node.beta) {
@@ -562,6 +598,7 @@ void work_at_split_point(SearchThread& thread, SearchShared& shared) {
   thread.sp = nullptr;
   thread.idle_since_ms = search_clock_ms();
   thread.state.store(kIdleState, std::memory_order_release);
+  check_split_points(thread);
 }
 
 }  // namespace mq

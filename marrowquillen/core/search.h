@@ -11,6 +11,7 @@
 
 #include "core/board.h"
 #include "core/move_picker.h"
+#include "core/search_stats.h"
 #include "platform/spin_lock.h"
 
 namespace mq {
@@ -78,13 +79,6 @@ constexpr int kMaxSplitPoints = 8;
 // Thread states the search reads and writes (the pool knows the others).
 constexpr int kIdleState = 0;
 constexpr int kSplitState = 5;
-
-// Counters of one thread; summed for the report.
-struct SearchStats {
-  std::int64_t nodes = 0, quiescence_nodes = 0;
-  std::int64_t null_cuts = 0, null_fails = 0, splits = 0, moves = 0;
-  std::int64_t lmr = 0, futility = 0, check_ext = 0, single_ext = 0;
-};
 
 // What every search thread of one search shares with the driver and the host.
 struct SearchShared {
@@ -154,6 +148,9 @@ SearchResult iterate(SearchThread& thread, SearchShared& shared, const SearchLim
 
 // The total node count of every search thread (full and quiescence nodes).
 std::int64_t total_nodes();
+// The counters and the delta table of every search thread, summed.
+SearchStats summed_search_stats();
+void summed_deltas(std::int64_t sum[kMaxPly], std::int64_t count[kMaxPly]);
 int search_thread_count();
 SearchThread& search_thread(int i);
 

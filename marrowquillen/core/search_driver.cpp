@@ -39,6 +39,24 @@ std::int64_t total_nodes() {
   return sum;
 }
 
+SearchStats summed_search_stats() {
+  SearchStats sum;
+  const int n = g_thread_count.load(std::memory_order_acquire);
+  for (int i = 0; i < n; ++i) sum.add(g_threads[i]->stats);
+  return sum;
+}
+
+void summed_deltas(std::int64_t sum[kMaxPly], std::int64_t count[kMaxPly]) {
+  std::fill(sum, sum + kMaxPly, 0);
+  std::fill(count, count + kMaxPly, 0);
+  const int n = g_thread_count.load(std::memory_order_acquire);
+  for (int i = 0; i < n; ++i)
+    for (int d = 0; d < kMaxPly; ++d) {
+      sum[d] += g_threads[i]->delta_sum[d];
+      count[d] += g_threads[i]->delta_count[d];
+    }
+}
+
 std::string console_score(int score) {
   if (score >= 29905) return text("   +M%d", kMateValue - score);
   if (score < -29904) return text("   -M%d", score + kMateValue);

@@ -56,6 +56,7 @@ void SearchThreadPool::run_on_threads(int threads, const std::function<void(int)
 void SearchThreadPool::loop(int index) {
   Worker& self = *workers_[index];
   SearchThread& data = self.data;
+  t_search_stats = &data.stats;
   for (int spins = 0;;) {
     const int state = data.state.load(std::memory_order_acquire);
     if (state == kEnd) return;

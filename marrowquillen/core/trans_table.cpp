@@ -7,6 +7,7 @@
 
 #include "core/make_move.h"
 #include "core/move_gen.h"
+#include "core/search_stats.h"
 
 namespace mq {
 
@@ -118,15 +119,15 @@ TtProbe TranspositionTable::probe(const Board& b, int depth, int ply, int alpha,
   TtProbe result;
   if (!buckets_) return result;
   const TtBucket& bucket = table_[(b.key & 0xFFFFFFFFu) & (buckets_ - 1)];
+  SearchStats* const stats = t_search_stats;
   for (int s = 0; s < 4; ++s) {
+    if (stats) ++stats->tt_probes[s];
     if (bucket.key[s].load(kRelaxed) != b.key) continue;
+    if (stats) ++stats->tt_hits[s];
     const TtData d = unpack(bucket.data[s].load(kRelaxed));
     // A stored move must be playable here, else the slot is another
     // position's (a key collision or a torn write).
-    if (d.move != kNoMove) {
-      if (!move_fits(b, d.move)) return result;
-      if (king_attacked(make_copy(b, d.move), b.side)) return result;
-    }
+    if (d.move != kNoMove && (!move_fits(b, d.move) || king_attacked(make_copy(b, d.move), b.side))) return result;
     result.hit = true;
     result.score = score_from_table(d.score, ply);
     result.draft = d.draft;
@@ -140,6 +141,12 @@ TtProbe TranspositionTable::probe(const Board& b, int depth, int ply, int alpha,
     if (beta == alpha + 1 && depth > 4 && ply > 0 && d.draft >= depth - 4 && d.bound == kUpper &&
         result.score < beta)
       result.null_fails = true;
+    if (stats) {
+      if (result.cutoff)
+        ++stats->tt_cuts[s];
+      else if (d.move != kNoMove)
+        ++stats->tt_moves[s];
+    }
     return result;
   }
   return result;
@@ -181,6 +188,10 @@ void TranspositionTable::store(Key key, int draft, int score, int alpha, int bet
   d.mate_threat = mate_threat;
   d.single_reply = single_reply;
   if (old_word == 0 || unpack(old_word).age != age) used_.fetch_add(1, kRelaxed);
+  if (SearchStats* const stats = t_search_stats) {
+    ++stats->tt_writes[chosen];
+    if (old_word != 0 && bucket.key[chosen].load(kRelaxed) != key) ++stats->tt_overwrites[chosen];
+  }
   bucket.key[chosen].store(key, kRelaxed);
   bucket.data[chosen].store(pack(d), kRelaxed);
 }

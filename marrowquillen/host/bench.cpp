@@ -27,6 +27,7 @@ struct Suite {
   int seconds;
   std::vector<BenchPosition> positions;
   std::vector<const char*> setup;  // each run once per entry (PAWN: the pawn hash sizes)
+  const char* go = nullptr;        // the search command when not "go movetime" with the seconds
 };
 
 const Suite kSuites[] = {
@@ -38,10 +39,12 @@ const Suite kSuites[] = {
       {"WAC.004", "r1b2k1r/ppppq3/5N1p/4P2Q/4PP2/1B6/PP5P/n2K2R1 w - - 0 1"},
       {"WAC.141", "r1b1k2r/1pp1q2p/p1n3p1/3QPp2/8/1BP3B1/P5PP/3R1RK1 w kq - 0 1"}},
      {""}},
-    {"M20", true, 60, {{"Queen against king", "8/8/8/8/8/3k4/8/1K1Q4 w - - 0 1"}}, {""}},
-    {"M202", true, 60, {{"Queen against king, 2 threads", "8/8/8/8/8/3k4/8/1K1Q4 w - - 0 1"}},
+    {"M20", true, 60, {{"Rook against king", "8/8/3k4/8/8/8/8/R3K3 w - - 0 1"}}, {""}},
+    {"M202", true, 60, {{"Rook against king, 2 threads", "8/8/3k4/8/8/8/8/R3K3 w - - 0 1"}},
      {"setoption name NumThreads value 2"}},
     {"F70", true, 60, {{"King and pawn ending", "8/k7/3p4/p2P1p2/P2P1P2/8/8/K7 w - - 0 1"}}, {""}},
+    {"IPU", false, 50, {{"Rook against king to depth 19", "8/8/3k4/8/8/8/8/R3K3 w - - 0 1"}}, {""},
+     "go depth 19 movetime 50000"},
     {"PGO", true, 5,
      {{"Opening", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
       {"Open game", "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3"},
@@ -71,7 +74,44 @@ std::int64_t nodes_of_last_search() {
 
 void command(Host& h, const std::string& line) { run_command(h, line); }
 
+// The lowest-bit, highest-bit and bit-count routines, timed over boards of
+// 1, 8 and 32 set bits (the figure in brackets).
+void time_bit_routines() {
+  constexpr int kCalls = 20000000;
+  Bitboard boards[64];
+  std::uint64_t state = 0x9E3779B97F4A7C15ULL;
+  auto random_bits = [&state] {
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    return state;
+  };
+  volatile int sink = 0;
+  for (int bits : {1, 8, 32}) {
+    for (Bitboard& b : boards) {
+      b = 0;
+      while (count_bits(b) < bits) b |= Bitboard{1} << (random_bits() & 63);
+    }
+    struct Routine {
+      const char* name;
+      int (*run)(Bitboard);
+    } routines[] = {{"GetWhiteBit", lowest_square}, {"GetBlackBit", highest_square}, {"CountBits", count_bits}};
+    for (const Routine& r : routines) {
+      const double start = platform::seconds_now();
+      int sum = 0;
+      for (int i = 0; i < kCalls; ++i) sum += r.run(boards[i & 63] ^ static_cast<Bitboard>(i & 64));
+      sink = sink + sum;
+      print_line("%s[%d] time = %.2lf", r.name, bits, platform::seconds_now() - start);
+    }
+  }
+}
+
 }  // namespace
+
+std::vector<std::string> bench_positions() {
+  std::vector<std::string> fens;
+  for (const Suite& suite : kSuites)
+    for (const BenchPosition& p : suite.positions) fens.push_back(p.fen);
+  return fens;
+}
 
 void cmd_bench(Host& h, const Words& w) {
   const std::string type = w.size() > 1 ? w[1] : "";
@@ -87,13 +127,15 @@ void cmd_bench(Host& h, const Words& w) {
         command(h, "ucinewgame");
         command(h, std::string("loadfen ") + p.fen);
         const double start = platform::seconds_now();
-        command(h, "go movetime " + std::to_string(suite.seconds * 1000));
+        command(h, suite.go ? std::string(suite.go) : "go movetime " + std::to_string(suite.seconds * 1000));
         wait_for_search_end();
         total_seconds += platform::seconds_now() - start;
         total_nodes += nodes_of_last_search();
+        command(h, "stats");
       }
     }
   }
+  if (type.empty() || same_type(type, "ASM")) time_bit_routines();
   if (type.empty() || same_type(type, "PERFT")) {
     command(h, "setoption name NumThreads value 1");
     command(h, "ucinewgame");

@@ -17,8 +17,10 @@
 #include "core/trans_table.h"
 #include "host/bench.h"
 #include "host/book_commands.h"
+#include "host/dump_commands.h"
 #include "host/host.h"
 #include "host/search_host.h"
+#include "host/statistics.h"
 #include "host/test_tools.h"
 #include "host/trace.h"
 #include "platform/clock.h"
@@ -81,11 +83,7 @@ bool load_fen(Host& h, const std::string& fen) {
 }
 
 // The hash tables go with the game; they are allocated again when needed.
-void release_tables() {
-  g_trans_table.release();
-  g_pawn_hash.release();
-  g_eval_hash.release();
-}
+void release_tables() { release_search_tables(); }
 
 void print_message(const std::string& message) {
   if (!message.empty()) print_line("%s", message.c_str());
@@ -182,7 +180,10 @@ void cmd_setoption(Host& h, const Words& w) {
   if (!parse_option_value(static_cast<OptionId>(id), w[4], value)) return;
   h.options.value[id] = value;
   switch (id) {
-    case kTraceLevel: g_trace_level = value; break;
+    case kTraceLevel:
+      g_trace_level = value;
+      if (value == 3) new_trace_log_name();
+      break;
     case kChess960: g_chess960 = value != 0; break;
     case kNumBeers: g_num_beers = value; break;
     case kTimeBuffer: h.time.time_buffer = value; break;
@@ -201,6 +202,9 @@ void cmd_ucinewgame(Host& h, const Words&) {
   new_game_keys(h);
   h.own_colour = -1;
   h.time.last_score[0] = h.time.last_score[1] = 0;
+  last_search_summary() = SearchSummary{};
+  new_statistics_file_name();
+  if (g_trace_level.load() == 3) new_trace_log_name();
   load_book(h);
 }
 
@@ -329,6 +333,10 @@ const Command kCommands[] = {
     {"testeval", cmd_testeval},
     {"bench", cmd_bench},
     {"kpk", cmd_kpk},
+    {"loaddump", cmd_loaddump},
+    {"stats", [](Host&, const Words&) {
+       for (const std::string& line : statistics_lines(last_search_summary())) print_line("%s", line.c_str());
+     }},
 };
 
 // Commands that act at once, even while a search runs; they touch nothing

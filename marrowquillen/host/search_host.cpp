@@ -15,6 +15,8 @@
 #include "core/search_threads.h"
 #include "core/trans_table.h"
 #include "host/book_commands.h"
+#include "host/dump_commands.h"
+#include "host/statistics.h"
 #include "host/trace.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -33,6 +35,10 @@ struct SearchJob {
   bool ponder_search = false;        // "go ponder"
   std::atomic<bool> stop_requested{false};
   int own_colour = 0;
+  int full_move = 1;
+  bool log_stats = false;
+  int last_scores[2] = {0, 0};
+  StatsFileHeader stats_header;
 };
 
 SearchJob g_job;
@@ -58,7 +64,9 @@ long long number_at(const Words& w, std::size_t i) {
 
 void trace_sink(int level, const std::string& text) { trace(level, "%s", text.c_str()); }
 
-void allocate_tables(const Options& o) {
+}  // namespace
+
+void allocate_search_tables(const Options& o) {
   std::string message;
   auto report = [&message] {
     if (!message.empty()) print_line("%s", message.c_str());
@@ -77,6 +85,14 @@ void allocate_tables(const Options& o) {
     report();
   }
 }
+
+void release_search_tables() {
+  g_trans_table.release();
+  g_pawn_hash.release();
+  g_eval_hash.release();
+}
+
+namespace {
 
 bool is_checkmate(const Board& b) {
   MoveList list;
@@ -151,6 +167,26 @@ void finish_search(SearchJob& job, const SearchResult& result, const Board& root
   job.shared.abort.store(false, std::memory_order_relaxed);
 }
 
+// The last search's statistics: kept for "stats", printed at TraceLevel 2
+// and above, and a row of the statistics file when LogStats is on.
+void record_statistics(const SearchJob& job, const SearchResult& result, const Board& root) {
+  SearchSummary& s = last_search_summary();
+  s.fen = to_fen(root, job.full_move);
+  s.move = result.pv.count > 0 ? coordinate_text(root, result.pv.moves[0]) : "0000";
+  s.score = result.score;
+  s.depth = result.iterations;
+  s.seconds = platform::seconds_now() - job.shared.start_time;
+  s.tt_buckets = g_trans_table.buckets();
+  s.tt_used = g_trans_table.used();
+  s.pawn_entries = g_pawn_hash.entries();
+  s.eval_entries = g_eval_hash.entries();
+  s.stats = summed_search_stats();
+  summed_deltas(s.delta_sum, s.delta_count);
+  if (job.log_stats) log_statistics_row(s, job.stats_header);
+  if (g_trace_level.load(std::memory_order_relaxed) >= 2)
+    for (const std::string& line : statistics_lines(s)) print_line("%s", line.c_str());
+}
+
 void run_search(SearchJob& job, Board root, std::vector<Key> keys, int game_ply, BitMove book_move) {
   if (book_move != kNoMove) {
     // A book move is the whole answer, with score 0.
@@ -161,6 +197,8 @@ void run_search(SearchJob& job, Board root, std::vector<Key> keys, int game_ply,
     return;
   }
   SearchThread& thread = g_search_threads.data(0);
+  const bool dumped = g_trace_level.load(std::memory_order_relaxed) > 2 &&
+                      dump_search_start(thread.ordering, keys, game_ply, root, job.last_scores);
   for (int i = 0; i < g_search_threads.count(); ++i) {
     g_search_threads.data(i).clear_for_search();
     g_search_threads.data(i).key_line.resize(keys.size());
@@ -174,6 +212,8 @@ void run_search(SearchJob& job, Board root, std::vector<Key> keys, int game_ply,
   };
   const std::function<double()> now = platform::seconds_now;
   const SearchResult result = iterate(thread, job.shared, job.limits, out, now);
+  if (dumped) check_blunder(job.limits.last_score, result.score);
+  record_statistics(job, result, root);
   finish_search(job, result, root);
 }
 
@@ -281,7 +321,7 @@ void cmd_go(Host& h, const Words& w) {
   }
   allocate_time(tc, trace_sink);
   if (tc.node_limit == 0 && tc.fixed_time) tc.node_mask = tc.side[tc.own_colour].time_for_move < 0.1 ? 255 : 1023;
-  allocate_tables(h.options);
+  allocate_search_tables(h.options);
 
   SearchShared& s = job.shared;
   s.abort.store(false, std::memory_order_relaxed);
@@ -301,6 +341,15 @@ void cmd_go(Host& h, const Words& w) {
   s.start_time = platform::seconds_now();
   tc.start_time = s.start_time;
   job.time = tc;
+  job.full_move = h.full_move;
+  job.log_stats = h.options[kLogStats] != 0;
+  job.last_scores[0] = tc.last_score[0];
+  job.last_scores[1] = tc.last_score[1];
+  job.stats_header.threads = g_search_threads.count();
+  job.stats_header.tt_mb = static_cast<double>(g_trans_table.buckets()) * 64 / (1024 * 1024);
+  job.stats_header.pawn_kb = static_cast<double>(g_pawn_hash.entries()) * 24 / 1024;
+  job.stats_header.eval_mb = static_cast<double>(g_eval_hash.entries()) * 16 / (1024 * 1024);
+  job.stats_header.seed = h.seed;
   job.limits = SearchLimits{};
   job.limits.max_depth = tc.max_depth;
   job.limits.solutions = std::move(g_next_solutions);

@@ -33,6 +33,10 @@ void set_thread_count(int count);
 // than exist run on those there are.
 int search_thread_total();
 void run_on_search_threads(int threads, const std::function<void(int)>& work);
+// The hash tables: allocated with the option values when absent (with their
+// messages), and released.
+void allocate_search_tables(const Options& o);
+void release_search_tables();
 // At the end of the program: any search ends and the threads are joined.
 void shut_down_searches();
 

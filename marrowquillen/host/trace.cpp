@@ -4,15 +4,31 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 
+#include "host/statistics.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/spin_lock.h"
 
 namespace mq {
 
 std::atomic<int> g_trace_level{0};
 
 namespace {
+// Guards the log's name and its appends.
+platform::SpinLock g_log_lock;
+std::string g_log_name;
+
+void append_to_log(const std::string& line) {
+  std::lock_guard<platform::SpinLock> guard(g_log_lock);
+  if (g_log_name.empty()) return;
+  if (std::FILE* f = std::fopen(g_log_name.c_str(), "ab")) {
+    std::fwrite(line.data(), 1, line.size(), f);
+    std::fclose(f);
+  }
+}
+
 std::string format_text(const char* format, va_list args) {
   char buffer[1024];
   va_list copy;
@@ -43,7 +59,20 @@ void trace(int level, const char* format, ...) {
                   static_cast<long long>(platform::milliseconds_now()));
     text = prefix + text;
   }
-  platform::write_out(text + "\n");
+  text += "\n";
+  platform::write_out(text);
+  if (g_trace_level.load(std::memory_order_relaxed) >= 3) append_to_log(text);
+}
+
+void new_trace_log_name() {
+  std::string name = dated_file_name(".dump.log");
+  std::lock_guard<platform::SpinLock> guard(g_log_lock);
+  g_log_name = std::move(name);
+}
+
+std::string trace_log_name() {
+  std::lock_guard<platform::SpinLock> guard(g_log_lock);
+  return g_log_name;
 }
 
 void print_line(const char* format, ...) {

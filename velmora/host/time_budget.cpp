@@ -15,6 +15,16 @@ namespace {
 
 constexpr int kDefaultMovesToGo = 30;
 constexpr double kMinimumBudget = 0.01;
+// The interface's clock also runs while a move travels through the pipes,
+// while the engine wakes up and prepares its search, and until the stop
+// check's next 10 ms tick: about kMoveLag a move on an idle machine. Against
+// a share of a few hundredths of a second that is no longer noise: spending
+// the whole share let the clock sink to a few tenths of a second at
+// 5 s + 0.05 s, where one late reply of a busy GUI lost the game on time. A
+// short share keeps the lag back: with thirty moves to go the clock settles
+// about 0.6 s higher.
+constexpr double kShortShare = 0.1;
+constexpr double kMoveLag = 0.02;
 
 void Emit(const MessageOut& out, const std::string& line) {
   if (out) out(line);
@@ -55,6 +65,13 @@ std::string SummaryLine(double remaining, int movesToGo, double t) {
   std::snprintf(line.data(), line.size(), format, remaining, movesToGo, t);
   line.pop_back();
   return line;
+}
+
+double KeepLag(double share, double remaining, const MessageOut& out) {
+  if (remaining <= 0 || share >= kShortShare) return share;
+  const double kept = std::min(kMoveLag, share);
+  Emit(out, ">Keeping " + trimmed_number(kept) + "s for the delays of the interface\n");
+  return share - kept;
 }
 
 double AddIncrement(double t, double increment, double remaining, int movesToGo, const MessageOut& out) {
@@ -145,7 +162,7 @@ double PonderHitRate(const GameRecord& game) {
 double Allocate(int movesToGo, bool firstOutOfBook, bool secondOutOfBook, double remaining,
                 double increment, double ponderHitRate, const MessageOut& out) {
   if (remaining < 0) Emit(out, "WARNING: The remaining time (" + trimmed_number(remaining) + ") is invalid!\n");
-  double t = remaining / std::max(movesToGo, 1);
+  double t = KeepLag(remaining / std::max(movesToGo, 1), remaining, out);
   if (firstOutOfBook) {
     t *= 2;
     Emit(out, ">Next move will be first move out of book : using twice as much time.\n");

@@ -58,9 +58,10 @@ OutOfBook OutOfBookFlags(const GameRecord* game);
 int PonderHits(const GameRecord& game);
 double PonderHitRate(const GameRecord& game);
 
-// The common formula: the per-move share of `remaining` seconds, adjusted for
-// the book exit, ponder hits and the increment, then capped to a quarter of
-// the remaining time and raised to at least 0.01 s. Prints its reasoning.
+// The common formula: the per-move share of `remaining` seconds (less the
+// interface's lag when the share is short), adjusted for the book exit, ponder
+// hits and the increment, then capped to a quarter of the remaining time and
+// raised to at least 0.01 s. Prints its reasoning.
 double Allocate(int movesToGo, bool firstOutOfBook, bool secondOutOfBook, double remaining,
                 double increment, double ponderHitRate, const MessageOut& out);
 

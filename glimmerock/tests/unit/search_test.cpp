@@ -1,6 +1,7 @@
 // The table's sizing, evaluation rules and search behaviours that a game
 // would only show by chance.
 #include "board_fixture.h"
+#include "host/host.h"
 #include "search/control.h"
 #include "search/evaluate.h"
 #include "search/hash_table.h"
@@ -47,6 +48,29 @@ TEST(Evaluate, BareKingIsDrivenToTheBishopsCorner) {
   testing::set_position("8/8/8/3k4/8/8/2K5/1NB5 b - - 0 1");
   int middle = evaluate(0, -1);
   EXPECT_LT(corner, middle);
+}
+
+// Fixed-depth node counts (32 MB table, cleared before each position) pin
+// down the whole search: the generator's move order, the ordering values,
+// the pick among equal values, the table reads and the pruning. A change
+// meant only to make the engine faster keeps every one of them.
+TEST(SearchSignature, FixedDepthNodeCountsAreUnchanged) {
+  struct Case {
+    const char* fen;
+    int depth;
+    uint64_t nodes;
+  };
+  start_up();
+  for (Case c : {Case{"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 6, 34024},
+                 Case{"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 6, 25393},
+                 Case{"2rq1rk1/pp1bbppp/2n1pn2/3p4/3P4/P1NBPN2/1P1B1PPP/R2Q1RK1 b - - 3 12", 6, 14971},
+                 Case{"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 6, 6366},
+                 Case{"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", 7, 1007},
+                 Case{"8/8/4kpp1/3p1b2/p6P/2B5/6P1/6K1 b - - 0 40", 7, 6277}}) {
+    testing::set_position(c.fen);
+    hash_clear();
+    EXPECT_EQ(search_to_depth(c.depth), c.nodes) << c.fen;
+  }
 }
 
 class SearchFixture : public ::testing::Test {

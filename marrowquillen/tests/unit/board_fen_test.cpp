@@ -1,6 +1,7 @@
 #include "core/board.h"
 
 #include "board_support.h"
+#include "core/attack_tables.h"
 #include "core/move_gen.h"
 
 namespace mq {
@@ -133,6 +134,25 @@ TEST(Board, AttackTestNamesTheFirstAttackerKind) {
     const Board b = board_from(c.fen);
     EXPECT_EQ(king_attacked(b, kWhite), c.kind) << c.fen;
     EXPECT_EQ(b.check_kind, c.kind) << c.fen;
+  }
+}
+
+// Slider attacks over a free occupancy (castling tests, static exchange) must
+// match the rotated-bitboard lookups for the board's own occupancy, from
+// every square, in positions with crowded and open lines.
+TEST(Board, SliderAttacksOverAnOccupancyMatchTheRotatedLookups) {
+  const char* const kFens[] = {
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+      "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+      "4k3/8/8/8/8/8/8/4K3 w - - 0 1",
+  };
+  for (const char* fen : kFens) {
+    const Board b = board_from(fen);
+    for (int sq = 0; sq < 64; ++sq) {
+      EXPECT_EQ(diagonal_attacks_over(sq, b.occupied()), b.diagonal_attacks(sq)) << fen << " square " << sq;
+      EXPECT_EQ(straight_attacks_over(sq, b.occupied()), b.straight_attacks(sq)) << fen << " square " << sq;
+    }
   }
 }
 

@@ -28,6 +28,10 @@ std::string Summary(const char* remaining, int moves, const char* seconds) {
          " s for choosing the next move \n";
 }
 
+std::string KeepingLag(const char* seconds) {
+  return std::string(">Keeping ") + seconds + "s for the delays of the interface\n";
+}
+
 const std::string kFirstOut = ">Next move will be first move out of book : using twice as much time.\n";
 const std::string kSecondOut = ">Next move will be second move out of book : using 1.5 time more time.\n";
 
@@ -73,13 +77,23 @@ TEST(Allocate, ShareAdjustmentsBoundsAndMessages) {
        {">Adding 2.5s (increment)\n", ">Thinking time has been caped to 2.5s (was 7.5s)\n",
         Summary("10.0", 2, "2.50")}},
       {"floor of 0.01 s", 30, false, false, 0.2, 0, 0, 0.01,
-       {">Thinking time has been caped to 0.01s (was 0.006667s)\n", Summary("0.2", 30, "0.01")}},
+       {KeepingLag("0.006667"), ">Thinking time has been caped to 0.01s (was 0s)\n", Summary("0.2", 30, "0.01")}},
       {"negative clock warns, caps, then floors", 30, false, false, -0.01, 0, 0, 0.01,
        {"WARNING: The remaining time (-0.01) is invalid!\n",
         ">Thinking time has been caped to -0.0025s (was -0.000333s)\n",
         ">Thinking time has been caped to 0.01s (was -0.0025s)\n", Summary("-0.0", 30, "0.01")}},
-      {"a clock living on its increments keeps them", 30, false, false, 2, 0.1, 0, 2.0 / 30,
-       {Summary("2.0", 30, "0.07")}},
+      {"a clock living on its increments keeps them", 30, false, false, 2, 0.1, 0, 2.0 / 30 - 0.02,
+       {KeepingLag("0.02"), Summary("2.0", 30, "0.05")}},
+      // At 5 s + 0.05 s the GUI's delays outside the search are as long as
+      // the shares of a short clock: a share below 0.1 s keeps 0.02 s back.
+      {"short share keeps the lag back", 30, false, false, 1.2, 0.05, 0, 1.2 / 30 - 0.02,
+       {KeepingLag("0.02"), Summary("1.2", 30, "0.02")}},
+      {"short share with the increment added", 30, false, false, 2.4, 0.05, 0, 2.4 / 30 - 0.02 + 0.05,
+       {KeepingLag("0.02"), ">Adding 0.05s (increment)\n", Summary("2.4", 30, "0.11")}},
+      {"share of 0.1 s keeps all", 30, false, false, 3, 0.05, 0, 0.15,
+       {">Adding 0.05s (increment)\n", Summary("3.0", 30, "0.15")}},
+      {"lag as large as the share leaves the floor", 30, false, false, 0.6, 0, 0, 0.01,
+       {KeepingLag("0.02"), ">Thinking time has been caped to 0.01s (was 0s)\n", Summary("0.6", 30, "0.01")}},
       {"negative increment warns and is not added", 30, false, false, 60, -1, 0, 2,
        {"WARNING: The increment (increment:-1) is invalid!\n", Summary("60.0", 30, "2.00")}},
       {"no moves to go counts as one, shown as given", 0, false, false, 60, 0, 0, 15,
@@ -174,6 +188,7 @@ TEST(XboardBudget, LevelMovesClockAndIncrement) {
       {"no level: 30 moves", {30000, 0, 0, false}, 10, 10, Summary("300.0", 30, "10.00")},
       {"increment in seconds", {6000, 0, 2, false}, 0, 4, Summary("60.0", 30, "4.00")},
       {"a tenth of a second of increment", {600, 0, 0.1, false}, 0, 0.3, Summary("6.0", 30, "0.30")},
+      {"1.2 s left at 5 s + 0.05 s", {120, 0, 0.05, false}, 70, 1.2 / 30 - 0.02, Summary("1.2", 30, "0.02")},
       {"unknown clock", {-1, 40, 0, false}, 0, 0.01, Summary("-0.0", 40, "0.01")},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,72 @@
+#include "host/dump_commands.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <random>
+
+#include "core/search_threads.h"
+#include "core/table_dump.h"
+#include "host/search_host.h"
+#include "host/trace.h"
+
+namespace mq {
+
+namespace {
+const char* const kDumpName = "MQ_1.052.dump";
+}  // namespace
+
+bool dump_search_start(const OrderingTables& ordering, const std::vector<Key>& keys, int game_ply, const Board& root,
+                       const int last_scores[2]) {
+  DumpState state;
+  std::copy(&ordering.killers[0][0], &ordering.killers[0][0] + 96 * 2, &state.killers[0][0]);
+  state.key_line.assign(keys.begin(), keys.end());
+  state.last_irreversible = std::max(0, game_ply - root.clock);
+  state.last_scores[0] = last_scores[0];
+  state.last_scores[1] = last_scores[1];
+  std::string error;
+  if (write_dump(kDumpName, state, error)) return true;
+  trace(3, "%s", error.c_str());
+  return false;
+}
+
+std::string check_blunder(int previous_score, int score) {
+  if (score >= previous_score - 600 || previous_score < -499 || score < -29904) return "";
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  // Its own generator: the book's choices follow the seeded rand().
+  std::random_device random;
+  char name[96];
+  std::snprintf(name, sizeof name, "MQ_%s_BLUNDER_%04d%02d%02d_%02d%02d%02d_%d.dump", "1.052", local.tm_year + 1900,
+                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                static_cast<int>(random() % 1000000));
+  std::error_code code;
+  std::filesystem::rename(kDumpName, name, code);
+  if (code) return "";
+  trace(3, "BLUNDER - score dropped from %d to %d (dumped to %s)", previous_score, score, name);
+  return name;
+}
+
+void cmd_loaddump(Host& h, const Words& w) {
+  if (w.size() < 2) return;
+  release_search_tables();
+  allocate_search_tables(h.options);
+  DumpState state;
+  std::string error;
+  if (!read_dump(w[1], state, error)) {
+    print_line("%s", error.c_str());
+    return;
+  }
+  if (g_search_threads.count() > 0) {
+    SearchThread& first = g_search_threads.data(0);
+    std::copy(&state.killers[0][0], &state.killers[0][0] + 96 * 2, &first.ordering.killers[0][0]);
+    first.key_line = state.key_line;
+  }
+  h.time.last_score[0] = state.last_scores[0];
+  h.time.last_score[1] = state.last_scores[1];
+  print_line("Loaded dump file %s", w[1].c_str());
+}
+
+}  // namespace mq
