@@ -107,14 +107,23 @@ int generate_moves(int ply, int depth, int margin, Move* moves) {
         n = castling_moves(r, square, moves, n);
       continue;
     }
-    for (int i = 0; i < r.attack_count[own][t]; ++i) {
-      int from = r.attackers[own][t][i];
+    const uint8_t* attackers = r.attackers[own][t];
+    int count = r.attack_count[own][t];
+    bool defended = r.attack_count[enemy][t] > 0;
+    bool pawn_may = piece && rank_of(square) != 0 && rank_of(square) != 7;
+    if (depth > 0 && pawn_may && !defended) {
+      // Every attacker may go there: no type to look at.
+      for (int i = 0; i < count; ++i) moves[n++] = encode_move(attackers[i], square);
+      continue;
+    }
+    for (int i = 0; i < count; ++i) {
+      int from = attackers[i];
       int type = type_of(r.board[from]);
-      if (type == kPawn && (!piece || rank_of(square) == 0 || rank_of(square) == 7)) continue;
-      if (type == kKing && r.attack_count[enemy][t]) continue;
+      if (type == kPawn && !pawn_may) continue;
+      if (type == kKing && defended) continue;
       if (depth == 0) {
         int victim = kPieceValue[type_of(piece)];
-        bool winning = kPieceValue[type] < victim || !r.attack_count[enemy][t] || r.attack_count[own][t] > 1;
+        bool winning = kPieceValue[type] < victim || !defended || count > 1;
         if (victim <= margin || !winning) continue;
       }
       moves[n++] = encode_move(from, square);

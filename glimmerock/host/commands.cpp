@@ -121,13 +121,14 @@ void new_game() {
 }
 
 // Reads what has come in during a search; answers "stop", "ponderhit",
-// "isready" at once. Without further input nobody can stop an endless
-// search, so the end of input stops it.
+// "isready" at once. The end of input stops any search: nobody can stop an
+// endless one any more, and a timed one may have hours on its clock while
+// the program is only waited for to end.
 void poll_during_search() {
   std::string line;
   while (next_input_line(line, 0))
     if (!handle_command(line, true)) g_kept.push_back(line);
-  if (input_ended() && (g_control.flags & (kPondering | kInfinite))) g_control.flags = kStop;
+  if (input_ended()) g_control.flags = kStop;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/clock.h"
+#include "platform/crash_report.h"
 #include "platform/spin_lock.h"
 
 namespace mq {
@@ -57,6 +58,8 @@ void SearchThreadPool::loop(int index) {
   Worker& self = *workers_[index];
   SearchThread& data = self.data;
   t_search_stats = &data.stats;
+  // The search runs here, so a stack overflow in it must be reportable.
+  platform::use_alternate_stack_on_this_thread();
   for (int spins = 0;;) {
     const int state = data.state.load(std::memory_order_acquire);
     if (state == kEnd) return;

@@ -96,9 +96,9 @@ void time_bit_routines() {
     } routines[] = {{"GetWhiteBit", lowest_square}, {"GetBlackBit", highest_square}, {"CountBits", count_bits}};
     for (const Routine& r : routines) {
       const double start = platform::seconds_now();
-      int sum = 0;
+      std::int64_t sum = 0;  // kept, so that the calls are not optimised away
       for (int i = 0; i < kCalls; ++i) sum += r.run(boards[i & 63] ^ static_cast<Bitboard>(i & 64));
-      sink = sink + sum;
+      sink = sink + static_cast<int>(sum & 0xFF);
       print_line("%s[%d] time = %.2lf", r.name, bits, platform::seconds_now() - start);
     }
   }

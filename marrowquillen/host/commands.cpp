@@ -208,8 +208,16 @@ void cmd_ucinewgame(Host& h, const Words&) {
   load_book(h);
 }
 
+// Beyond this depth the leaf counts of ordinary positions pass 64 bits, and a
+// depth of millions recursed until the stack ran out.
+constexpr int kMaxPerftDepth = 12;
+
 void run_perft_family(Host& h, const Words& w, bool divide, bool with_eval) {
   const int depth = number_or(w, 1, 0);
+  if (depth < 1 || depth > kMaxPerftDepth) {
+    print_line("Error - depth must be 1 to %d: %s", kMaxPerftDepth, w.size() > 1 ? w[1].c_str() : "");
+    return;
+  }
   // The threads that exist (NumThreads) share the work.
   const int threads = std::clamp(number_or(w, 2, 1), 1, search_thread_total());
   auto out = [](const std::string& line) {
@@ -371,16 +379,14 @@ bool run_command(Host& h, const std::string& line) {
   if (w.empty()) return true;
   const std::string& first = w[0];
   if (same_word(first, "quit") || same_word(first, "exit") || same_word(first, "bye") || same_word(first, "q")) {
-    end_search_for_quit();
+    end_running_search();
     h.running = false;
     return false;
   }
-  // A search that answers only on "stop" (infinite, pondering) would keep a
-  // waiting reader from ever reading that "stop": such a search ends first.
-  if (waits_for_search(w) || same_word(first, "go")) {
-    end_endless_search();
-    wait_for_search_end();
-  }
+  // While the reader waits for a search it reads nothing, not even "stop" or
+  // "quit", and an infinite or pondering search (or one with days on its
+  // clock) would keep it waiting for ever: the search ends first, as on "stop".
+  if (waits_for_search(w) || same_word(first, "go")) end_running_search();
   std::unique_lock<std::mutex> state_guard(host_state_mutex(), std::defer_lock);
   // "go" waits for the last search itself, before it takes the lock that
   // search needs to write its end.

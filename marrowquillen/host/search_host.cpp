@@ -245,7 +245,7 @@ void run_on_search_threads(int threads, const std::function<void(int)>& work) {
 }
 
 void shut_down_searches() {
-  end_search_for_quit();
+  end_running_search();
   g_search_threads.create(0);
 }
 
@@ -420,14 +420,7 @@ void cmd_ponderhit(Host& h, const Words&) {
   if (h.uci) trace(1, "info string Ponderhit - switching to normal search");
 }
 
-void end_endless_search() {
-  if (!search_running() || !(g_job.infinite || g_job.shared.pondering.load(std::memory_order_acquire))) return;
-  g_job.stop_requested.store(true, std::memory_order_release);
-  g_job.shared.abort.store(true, std::memory_order_relaxed);
-  wait_for_search_end();
-}
-
-void end_search_for_quit() {
+void end_running_search() {
   if (!search_running()) return;
   g_job.stop_requested.store(true, std::memory_order_release);
   g_job.shared.abort.store(true, std::memory_order_relaxed);

@@ -24,8 +24,9 @@ void cmd_stop(Host& h, const Words& w);
 void set_next_search_solutions(std::vector<BitMove> solutions);
 BitMove last_best_move();
 void cmd_ponderhit(Host& h, const Words& w);
-// The quit commands: end a running search (a pondering or infinite one too).
-void end_search_for_quit();
+// The quit commands, and the commands that wait for a search: end a running
+// search (a pondering or infinite one too).
+void end_running_search();
 // NumThreads: the old threads end before the new ones start.
 void set_thread_count(int count);
 // Runs work(i) on the first `threads` search threads (perft); more threads
@@ -36,8 +37,6 @@ void run_on_search_threads(int threads, const std::function<void(int)>& work);
 // messages), and released.
 void allocate_search_tables(const Options& o);
 void release_search_tables();
-// An infinite or pondering search ends as on "stop"; any other search goes on.
-void end_endless_search();
 // At the end of the program: any search ends and the threads are joined.
 void shut_down_searches();
 

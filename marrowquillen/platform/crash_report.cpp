@@ -16,6 +16,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 namespace mq::platform {
@@ -336,6 +337,34 @@ void install_crash_handler(const std::string& program_name, const std::string& f
   action.sa_flags = SA_SIGINFO | SA_ONSTACK;
   sigemptyset(&action.sa_mask);
   for (int sig : kSignals) sigaction(sig, &action, nullptr);
+}
+
+namespace {
+
+constexpr std::size_t kThreadAltStackSize = 64 * 1024;
+
+// Unregisters the stack before freeing it, so no late signal lands on freed
+// memory while the thread exits.
+struct ThreadAltStack {
+  std::unique_ptr<char[]> memory;
+  ~ThreadAltStack() {
+    if (!memory) return;
+    stack_t off{};
+    off.ss_flags = SS_DISABLE;
+    sigaltstack(&off, nullptr);
+  }
+};
+
+}  // namespace
+
+void use_alternate_stack_on_this_thread() {
+  thread_local ThreadAltStack stack;
+  if (stack.memory) return;
+  stack.memory = std::make_unique<char[]>(kThreadAltStackSize);
+  stack_t alt{};
+  alt.ss_sp = stack.memory.get();
+  alt.ss_size = kThreadAltStackSize;
+  if (sigaltstack(&alt, nullptr) != 0) stack.memory.reset();
 }
 
 std::string crash_report_path() { return g_report_path_text; }

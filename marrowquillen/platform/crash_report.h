@@ -15,6 +15,11 @@ namespace mq::platform {
 // `folder` overrides the executable's folder (tests); empty: next to it.
 void install_crash_handler(const std::string& program_name, const std::string& folder = "");
 
+// Gives the calling thread an alternate signal stack of its own, so a stack
+// overflow on that thread is reported too (each thread's signals run on its
+// own alternate stack). Once per thread; the installing thread has one.
+void use_alternate_stack_on_this_thread();
+
 // The report's path as installed (empty before installation).
 std::string crash_report_path();
 

@@ -68,6 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (is_dropped(line)) continue;
     mq::run_command(h, lower_word(line, 0) == "go" ? two_plies(line) : line);
   }
-  mq::end_search_for_quit();
+  mq::end_running_search();
   return 0;
 }

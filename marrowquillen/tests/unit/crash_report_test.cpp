@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/crash_report.h"
 
@@ -23,6 +24,25 @@ std::string read_text(const fs::path& path) {
   return s.str();
 }
 
+volatile bool g_recursion_ends = false;
+
+// Recurses until the thread's stack runs out.
+__attribute__((noinline)) int overflow_stack(int depth) {
+  volatile char frame[1024];
+  frame[0] = static_cast<char>(depth);
+  if (g_recursion_ends) return frame[0];
+  return overflow_stack(depth + 1) + frame[0];
+}
+
+// The search runs on threads of its own: their stacks overflow too.
+void overflow_a_thread_stack() {
+  std::thread thread([] {
+    use_alternate_stack_on_this_thread();
+    overflow_stack(0);
+  });
+  thread.join();
+}
+
 struct Case {
   const char* what;
   int sig;
@@ -36,6 +56,8 @@ TEST(CrashReportDeathTest, FaultsLeaveTheReportAndEndBySignal) {
   const Case cases[] = {
       {"write to address 0", SIGSEGV, "caused an Access Violation (0x0000000b)", [] { fault_for_test(); }},
       {"abort", SIGABRT, "caused an Abnormal Termination (0x00000006)", [] { raise(SIGABRT); }},
+      {"stack overflow on another thread", SIGSEGV, "caused a Stack Overflow (0x0000000b)",
+       overflow_a_thread_stack},
   };
   for (const Case& c : cases) {
     fs::remove(folder / "ERRORLOG.TXT");

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Random command streams, as a careless user or a broken GUI might type
-them, through a pipe into velmora: plausible commands with odd numbers,
-mutated FENs and moves, junk and over-long lines, in either protocol. Each run
-is a new program in an empty folder; it must end by itself once its input
-ends (or after "quit"), with status 0, within the time limit, and print no
-sanitizer report.
+them, through a pipe into one of the engines: plausible commands of that
+engine with odd numbers, mutated FENs and moves, junk and over-long lines.
+Each run is a new program in an empty folder; it must end by itself once its
+input ends (or after its quit command), with status 0, within the time limit,
+and print no sanitizer report.
 
-usage: command_stream.py <velmora binary> [--runs N] [--seed S] [--limit SECONDS]
+usage: command_stream.py <binary> [--engine velmora|marrowquillen|glimmerock]
+                         [--runs N] [--seed S] [--limit SECONDS]
 """
 import argparse
 import os
@@ -15,7 +16,13 @@ import subprocess
 import sys
 import tempfile
 
-INI = "SIZE_HT=1\nmax_sd=4\nENABLE_LOG=FALSE\n"
+# Files each engine finds in its folder: small tables, shallow searches.
+FILES = {
+    "velmora": {"Velmora.ini": "SIZE_HT=1\nmax_sd=4\nENABLE_LOG=FALSE\n"},
+    "marrowquillen": {},
+    "glimmerock": {},
+}
+QUIT = {"velmora": "quit", "marrowquillen": "quit", "glimmerock": "quit"}
 
 FENS = [
     "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
@@ -49,7 +56,7 @@ def mutated_fen(rng):
     return "".join(fen)
 
 
-def command(rng):
+def velmora_command(rng):
     n = number
     choices = [
         lambda: "new", lambda: "force", lambda: "go", lambda: "?", lambda: "undo", lambda: "remove",
@@ -75,15 +82,65 @@ def command(rng):
     return rng.choice(choices)()
 
 
-def run(binary, seed, limit):
+def junk(rng):
+    return rng.choice([lambda: "".join(chr(rng.randrange(1, 256)) for _ in range(rng.randrange(1, 30))),
+                       lambda: "x" * rng.choice([300, 5000, 70000])])()
+
+
+def uci_position(rng):
+    return rng.choice([lambda: f"position fen {mutated_fen(rng)}",
+                       lambda: "position startpos moves " + " ".join(rng.choice(MOVES) for _ in range(rng.randrange(5))),
+                       lambda: f"position fen {mutated_fen(rng)} moves {rng.choice(MOVES)}"])()
+
+
+def uci_go(rng):
+    words = ["depth", "movetime", "wtime", "btime", "winc", "binc", "movestogo", "nodes", "infinite", "ponder"]
+    return "go" + "".join(f" {rng.choice(words)} {number(rng)}" for _ in range(rng.randrange(3)))
+
+
+def marrowquillen_command(rng):
+    n = number
+    options = ["Hash", "PawnHash", "EvalHash", "NumThreads", "NumBeers", "Ponder", "OwnBook", "TraceLevel",
+               "TimeBuffer", "UCI_Chess960", "LogStats", "Nonsense"]
+    choices = [
+        lambda: "uci", lambda: "isready", lambda: "ucinewgame", lambda: "stop", lambda: "ponderhit",
+        lambda: "print", lambda: "help", lambda: "xboard", lambda: "nobook", lambda: uci_position(rng),
+        lambda: uci_go(rng), lambda: f"setoption name {rng.choice(options)} value {rng.choice([n(rng), 'true', 'false'])}",
+        lambda: f"loadfen {mutated_fen(rng)}", lambda: "load missing.fen", lambda: f"eval {n(rng)}",
+        lambda: f"{rng.choice(['perft', 'divide', 'perfte'])} {rng.choice(['1', '2', '3', '0', '-1', 'x'])}",
+        lambda: f"sd {n(rng)}", lambda: f"st {n(rng)}", lambda: f"seed {n(rng)}",
+        lambda: f"result {rng.choice(['1-0', '0-1', '1/2-1/2', '*', 'x'])}", lambda: rng.choice(MOVES),
+        lambda: "createbook missing.pgn out.book", lambda: "dumppgn missing.pgn", lambda: junk(rng),
+    ]
+    return rng.choice(choices)()
+
+
+def glimmerock_command(rng):
+    n = number
+    options = ["Hash", "2nd", "memory", "extend", "reduce", "Ponder", "Nonsense"]
+    values = ["full", "on", "off", "true", "false"]
+    choices = [
+        lambda: "uci", lambda: "isready", lambda: "ucinewgame", lambda: "stop", lambda: "ponderhit",
+        lambda: uci_position(rng), lambda: uci_go(rng),
+        lambda: f"setoption name {rng.choice(options)} value {rng.choice([n(rng), rng.choice(values)])}",
+        lambda: rng.choice(MOVES), lambda: junk(rng),
+    ]
+    return rng.choice(choices)()
+
+
+COMMANDS = {"velmora": velmora_command, "marrowquillen": marrowquillen_command, "glimmerock": glimmerock_command}
+
+
+def run(binary, engine_name, seed, limit):
     rng = random.Random(seed)
-    lines = [command(rng) for _ in range(rng.randrange(5, 40))]
+    lines = [COMMANDS[engine_name](rng) for _ in range(rng.randrange(5, 40))]
     if rng.random() < 0.3:
-        lines.append("quit")
+        lines.append(QUIT[engine_name])
     data = "".join(line + "\n" for line in lines).encode("latin-1")
     with tempfile.TemporaryDirectory() as folder:
-        with open(os.path.join(folder, "Velmora.ini"), "w") as ini:
-            ini.write(INI)
+        for name, text in FILES[engine_name].items():
+            with open(os.path.join(folder, name), "w") as file:
+                file.write(text)
         engine = subprocess.Popen([binary], cwd=folder, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                   stderr=subprocess.PIPE)
         try:
@@ -101,12 +158,13 @@ def run(binary, seed, limit):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("binary")
+    parser.add_argument("--engine", choices=sorted(COMMANDS), default="velmora")
     parser.add_argument("--runs", type=int, default=300)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--limit", type=float, default=120)
     args = parser.parse_args()
     binary = os.path.abspath(args.binary)
-    failures = [f for f in (run(binary, args.seed + i, args.limit) for i in range(args.runs)) if f]
+    failures = [f for f in (run(binary, args.engine, args.seed + i, args.limit) for i in range(args.runs)) if f]
     for failure in failures:
         print(failure)
     print(f"{args.runs - len(failures)} passed, {len(failures)} failed")
