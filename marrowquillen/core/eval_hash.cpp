@@ -1,7 +1,8 @@
 #include "core/eval_hash.h"
 
 #include <cstdio>
-#include <mutex>
+#include <istream>
+#include <ostream>
 #include <new>
 
 #include "core/search_stats.h"
@@ -22,7 +23,7 @@ bool EvalHash::allocate(int megabytes, bool silent, std::string& message) {
   char line[160];
   std::snprintf(line, sizeof line, "Allocating %.1lf MB for Eval Hash table (%d Table Entries) ...",
                 double(entries * sizeof(EvalHashEntry)) / (1024 * 1024), static_cast<int>(entries));
-  table_.reset(new (std::nothrow) EvalHashEntry[entries]());
+  table_ = platform::make_table<EvalHashEntry>(entries);
   if (!table_) {
     if (!silent) message = std::string(line) + "\nInsufficient Memory for Eval Hash Table";
     return false;
@@ -33,38 +34,61 @@ bool EvalHash::allocate(int megabytes, bool silent, std::string& message) {
 }
 
 void EvalHash::release() {
-  std::lock_guard<platform::SpinLock> guard(lock_);
   table_.reset();
   entries_ = 0;
 }
 
 void EvalHash::clear() {
-  std::lock_guard<platform::SpinLock> guard(lock_);
-  for (std::uint64_t i = 0; i < entries_; ++i) table_[i] = EvalHashEntry{};
+  for (std::uint64_t i = 0; i < entries_; ++i) {
+    table_[i].check.store(0, std::memory_order_relaxed);
+    table_[i].data.store(0, std::memory_order_relaxed);
+  }
 }
 
 bool EvalHash::probe(Key key, int& score) {
-  std::lock_guard<platform::SpinLock> guard(lock_);
   if (!entries_) return false;
   const EvalHashEntry& e = table_[(key & 0xFFFFFFFFu) & (entries_ - 1)];
+  const std::uint64_t data = e.data.load(std::memory_order_relaxed);
+  const std::uint64_t check = e.check.load(std::memory_order_relaxed);
   SearchStats* const stats = t_search_stats;
-  if (e.key != key || key == 0) {
+  if ((check ^ data) != key || key == 0) {
     if (stats) ++stats->eval_misses;
     return false;
   }
   if (stats) ++stats->eval_hits;
-  score = e.score;
+  score = static_cast<std::int16_t>(data & 0xFFFF);
   return true;
 }
 
 void EvalHash::store(Key key, int score) {
-  std::lock_guard<platform::SpinLock> guard(lock_);
   if (!entries_) return;
   EvalHashEntry& e = table_[(key & 0xFFFFFFFFu) & (entries_ - 1)];
-  if (e.key != 0 && e.key != key)
-    if (SearchStats* const stats = t_search_stats) ++stats->eval_overwrites;
-  e.key = key;
-  e.score = static_cast<std::int16_t>(score);
+  const std::uint64_t data = static_cast<std::uint16_t>(score);
+  if (SearchStats* const stats = t_search_stats) {
+    const std::uint64_t old = e.check.load(std::memory_order_relaxed) ^ e.data.load(std::memory_order_relaxed);
+    if (old != 0 && old != key) ++stats->eval_overwrites;
+  }
+  e.check.store(key ^ data, std::memory_order_relaxed);
+  e.data.store(data, std::memory_order_relaxed);
+}
+
+void EvalHash::flip_check_words() {
+  for (std::uint64_t i = 0; i < entries_; ++i)
+    table_[i].check.store(table_[i].check.load(std::memory_order_relaxed) ^ table_[i].data.load(std::memory_order_relaxed),
+                          std::memory_order_relaxed);
+}
+
+void EvalHash::write_entries(std::ostream& out) {
+  if (!entries_) return;
+  flip_check_words();
+  out.write(reinterpret_cast<const char*>(table_.get()), static_cast<std::streamsize>(entries_ * sizeof(EvalHashEntry)));
+  flip_check_words();
+}
+
+void EvalHash::read_entries(std::istream& in) {
+  if (!entries_) return;
+  in.read(reinterpret_cast<char*>(table_.get()), static_cast<std::streamsize>(entries_ * sizeof(EvalHashEntry)));
+  flip_check_words();
 }
 
 }  // namespace mq

@@ -1,23 +1,30 @@
 #pragma once
 // The evaluation hash: full evaluations by main key, side to move's view.
-// One spin lock guards the whole table.
+// All search threads read and write it without a lock: an entry keeps its
+// key XORed with its data word, so an entry torn by two threads' stores
+// fails the key compare instead of handing out another position's score.
+#include <atomic>
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 
 #include "core/board.h"
-#include "platform/spin_lock.h"
+#include "platform/table_memory.h"
 
 namespace mq {
 
+// In dump files an entry is the key followed by the score (2 bytes) and six
+// zero bytes; in memory the first word is key ^ data.
 struct EvalHashEntry {
-  std::uint64_t key;
-  std::int16_t score;
-  std::uint8_t unused[6];
+  std::atomic<std::uint64_t> check{0};  // key ^ data
+  std::atomic<std::uint64_t> data{0};   // the score in the low 16 bits
 };
 static_assert(sizeof(EvalHashEntry) == 16, "evaluation hash entries are 16 bytes");
 
-class EvalHash {
+// Its own cache line: the search threads read the pointer and size at every
+// probe, and a neighbour's writes would take the line from them.
+class alignas(64) EvalHash {
  public:
   // Entries: the largest power of two not above megabytes × 65536.
   bool allocate(int megabytes, bool silent, std::string& message);
@@ -32,13 +39,17 @@ class EvalHash {
     if (entries_) __builtin_prefetch(&table_[(key & 0xFFFFFFFFu) & (entries_ - 1)]);
   }
   void store(Key key, int score);
-  // For dump files (only while no search runs).
+  // Dump files hold the keys themselves (only while no search runs).
+  void write_entries(std::ostream& out);
+  void read_entries(std::istream& in);
   EvalHashEntry* data() { return table_.get(); }
 
  private:
-  std::unique_ptr<EvalHashEntry[]> table_;
+  // Turns the check words into keys and back (XOR is its own inverse).
+  void flip_check_words();
+
+  std::unique_ptr<EvalHashEntry[], platform::TableMemoryDeleter> table_;
   std::uint64_t entries_ = 0;
-  platform::SpinLock lock_;
 };
 
 extern EvalHash g_eval_hash;

@@ -90,9 +90,7 @@ bool write_dump(const std::string& path, const DumpState& state, std::string& er
                        e.lock.load(std::memory_order_relaxed)};
       put(out, raw);
     }
-    if (g_eval_hash.entries())
-      out.write(reinterpret_cast<const char*>(g_eval_hash.data()),
-                static_cast<std::streamsize>(g_eval_hash.entries() * sizeof(EvalHashEntry)));
+    g_eval_hash.write_entries(out);
     for (int k : {1, 0})
       for (int ply = 0; ply < 96; ++ply) put(out, static_cast<std::uint32_t>(state.killers[ply][k]));
     for (int i = 0; i < kDumpKeyLine; ++i)
@@ -146,9 +144,7 @@ bool read_dump(const std::string& path, DumpState& state, std::string& error) {
     std::memcpy(e.files, raw.files, 2);
     e.lock.store(0, std::memory_order_relaxed);
   }
-  if (g_eval_hash.entries())
-    in.read(reinterpret_cast<char*>(g_eval_hash.data()),
-            static_cast<std::streamsize>(g_eval_hash.entries() * sizeof(EvalHashEntry)));
+  g_eval_hash.read_entries(in);
   for (int k : {1, 0})
     for (int ply = 0; ply < 96; ++ply) {
       std::uint32_t m = 0;

@@ -184,6 +184,26 @@ TEST(PawnStructure, ScoreAndFileMasks) {
   EXPECT_EQ(e.count[kWhite], 2);
 }
 
+// The table is shared without a lock; an entry holding one position's key
+// word and another's data word (two stores torn apart) must not be a hit.
+TEST(EvalHashTable, OnlyWholeEntriesAreHits) {
+  std::string message;
+  ASSERT_TRUE(g_eval_hash.allocate(1, true, message));
+  const Key key = 0x0123456789ABCDEFull, other = key + (Key(1) << 40);  // same slot
+  int score = 0;
+  g_eval_hash.store(key, -250);
+  EXPECT_TRUE(g_eval_hash.probe(key, score));
+  EXPECT_EQ(score, -250);
+  EXPECT_FALSE(g_eval_hash.probe(other, score));
+  EvalHashEntry& slot = g_eval_hash.data()[(key & 0xFFFFFFFFu) & (g_eval_hash.entries() - 1)];
+  const std::uint64_t first_data = slot.data.load();
+  g_eval_hash.store(other, 31);
+  slot.data.store(first_data);  // the other position's key word, the first one's data
+  EXPECT_FALSE(g_eval_hash.probe(key, score));
+  EXPECT_FALSE(g_eval_hash.probe(other, score));
+  g_eval_hash.release();
+}
+
 TEST(TableSizes, AllocationMessages) {
   std::string message;
   PawnHash pawns;

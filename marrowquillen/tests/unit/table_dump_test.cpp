@@ -60,6 +60,21 @@ TEST_F(TableDump, TablesAndSearchStateComeBack) {
   ASSERT_TRUE(write_dump(path_, state, error)) << error;
   EXPECT_EQ(fs::file_size(path_), dump_size());
   EXPECT_FALSE(fs::exists(path_ + ".tmp"));
+  int score = 0;
+  EXPECT_TRUE(g_eval_hash.probe(b.key, score)) << "the table is usable after the dump";
+  {
+    // The file holds the key itself, then the score, whatever form the
+    // table keeps in memory.
+    std::ifstream in(path_, std::ios::binary);
+    const std::uint64_t slot = (b.key & 0xFFFFFFFFu) & (g_eval_hash.entries() - 1);
+    in.seekg(static_cast<std::streamoff>(g_trans_table.buckets() * 64 + g_pawn_hash.entries() * 24 + slot * 16));
+    unsigned char raw[16] = {};
+    in.read(reinterpret_cast<char*>(raw), 16);
+    std::uint64_t key = 0;
+    for (int i = 7; i >= 0; --i) key = key << 8 | raw[i];
+    EXPECT_EQ(key, b.key);
+    EXPECT_EQ(static_cast<std::int16_t>(raw[8] | raw[9] << 8), -17);
+  }
 
   allocate(1);  // empty tables of the same sizes
   DumpState back;
@@ -72,7 +87,7 @@ TEST_F(TableDump, TablesAndSearchStateComeBack) {
   EXPECT_EQ(pawn_slot.key, b.pawn_key);
   EXPECT_EQ(pawn_slot.score, pawns.score);
   EXPECT_EQ(pawn_slot.lock.load(), 0u);
-  int score = 0;
+  score = 0;
   EXPECT_TRUE(g_eval_hash.probe(b.key, score));
   EXPECT_EQ(score, -17);
   EXPECT_EQ(back.killers[5][0], 111u);

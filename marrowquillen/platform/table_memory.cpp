@@ -1,0 +1,32 @@
+#include "platform/table_memory.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace mq::platform {
+
+namespace {
+constexpr std::size_t kLargePage = std::size_t(2) << 20;
+}
+
+void* allocate_table_memory(std::size_t bytes) {
+  if (bytes == 0) return nullptr;
+  const std::size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+  void* memory = std::aligned_alloc(kLargePage, rounded);
+  if (!memory) return nullptr;
+#if defined(MADV_HUGEPAGE)
+  // Before the pages are first touched, so that the zeroing below faults
+  // them in large.
+  madvise(memory, rounded, MADV_HUGEPAGE);
+#endif
+  std::memset(memory, 0, rounded);
+  return memory;
+}
+
+void free_table_memory(void* memory) { std::free(memory); }
+
+}  // namespace mq::platform

@@ -1,0 +1,28 @@
+#pragma once
+// Memory for the large hash tables. A table probed at random addresses
+// misses the processor's address-translation cache on nearly every probe when
+// it lies on 4 KB pages; on 2 MB pages a 16 MB table needs only eight
+// translations. The system is asked for large pages where it grants them on
+// request; otherwise the memory is ordinary.
+#include <cstddef>
+#include <memory>
+
+namespace mq::platform {
+
+// Zero-filled memory of `bytes`, aligned to 2 MB; nullptr when none is left.
+void* allocate_table_memory(std::size_t bytes);
+void free_table_memory(void* memory);
+
+struct TableMemoryDeleter {
+  void operator()(void* memory) const { free_table_memory(memory); }
+};
+
+// An array of `count` value-initialised T in table memory.
+template <typename T>
+std::unique_ptr<T[], TableMemoryDeleter> make_table(std::size_t count) {
+  T* first = static_cast<T*>(allocate_table_memory(count * sizeof(T)));
+  if (first) std::uninitialized_value_construct_n(first, count);
+  return std::unique_ptr<T[], TableMemoryDeleter>(first);
+}
+
+}  // namespace mq::platform
