@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/formatted_text.h"
 #include "core/make_move.h"
 #include "core/move_gen.h"
 #include "core/notation.h"
@@ -14,13 +15,6 @@ namespace mq {
 namespace {
 SearchThread* g_threads[8] = {};
 std::atomic<int> g_thread_count{0};
-
-template <typename... Values>
-std::string text(const char* format, Values... values) {
-  char buffer[512];
-  std::snprintf(buffer, sizeof buffer, format, values...);
-  return buffer;
-}
 }  // namespace
 
 void set_search_threads(SearchThread* const* threads, int count) {

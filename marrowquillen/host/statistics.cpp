@@ -5,19 +5,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/formatted_text.h"
 #include "core/material_table.h"
 #include "host/trace.h"
 
 namespace mq {
 
 namespace {
-
-template <typename... Values>
-std::string text(const char* format, Values... values) {
-  char buffer[512];
-  std::snprintf(buffer, sizeof buffer, format, values...);
-  return buffer;
-}
 
 double share(std::int64_t part, std::int64_t whole) {
   return whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0;

@@ -1,16 +1,8 @@
 #include "host/time_control.h"
 
-#include <cstdio>
+#include "core/formatted_text.h"
 
 namespace mq {
-namespace {
-template <typename... Values>
-std::string text(const char* format, Values... values) {
-  char buffer[256];
-  std::snprintf(buffer, sizeof buffer, format, values...);
-  return buffer;
-}
-}  // namespace
 
 void allocate_time(TimeControl& tc, const MessageSink& trace) {
   if (!tc.fixed_time && tc.node_limit == 0) {
