@@ -357,19 +357,19 @@ void cmd_go(Host& h, const Words& w) {
   job.limits.single_reply_stops = !job.ponder_search;
   job.limits.last_score = tc.last_score[tc.own_colour];
   s.trace = trace_sink;
-  s.next_iteration_fits = [&job](int iteration, double elapsed, double previous) {
-    return next_iteration_fits(job.time, iteration, elapsed, previous, trace_sink);
+  s.next_iteration_fits = [](int iteration, double elapsed, double previous) {
+    return next_iteration_fits(g_job.time, iteration, elapsed, previous, trace_sink);
   };
-  s.need_to_abort = [&job](std::int64_t nodes, int root_move, int best_score) {
+  s.need_to_abort = [](std::int64_t nodes, int root_move, int best_score) {
     SearchProgress p;
-    p.abort = job.shared.abort.load(std::memory_order_relaxed);
-    p.pondering = job.shared.pondering.load(std::memory_order_relaxed);
-    p.uci = job.shared.uci;
+    p.abort = g_job.shared.abort.load(std::memory_order_relaxed);
+    p.pondering = g_job.shared.pondering.load(std::memory_order_relaxed);
+    p.uci = g_job.shared.uci;
     p.nodes = nodes;
-    p.elapsed = platform::seconds_now() - job.shared.start_time;
+    p.elapsed = platform::seconds_now() - g_job.shared.start_time;
     p.root_move = root_move;
     p.best_score = best_score;
-    return need_to_abort(job.time, p, trace_sink);
+    return need_to_abort(g_job.time, p, trace_sink);
   };
 
   const SideClock& own = tc.side[tc.own_colour];

@@ -15,12 +15,6 @@
 #include "search/search_text.h"
 
 namespace velmora {
-namespace {
-
-constexpr int kUciProtocol = 3;
-
-}  // namespace
-
 RootSearcher::RootSearcher(const EngineSettings& settings, double historyThreshold, int blockedPawnPenalty,
                            TranspositionTable& table, TablebaseAccess& tablebases,
                            std::atomic<bool>& tick)

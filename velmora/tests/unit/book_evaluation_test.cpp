@@ -82,7 +82,10 @@ TEST_F(BookEvaluationTest, SearchesEveryBookPositionOnceAndStoresTheScores) {
   BookRecord unreached;
   ASSERT_TRUE(book_find(key_after({"h4", "h5"}), unreached, dir_.file("z_book.bin")));
   EXPECT_EQ(unreached.score, kBookNoScore);
-  EXPECT_TRUE(printed.has("'" + dir_.file("z_book.bin") + "' has 4 entries.\n"));
+  // Appended, not concatenated: gcc 12 warns falsely (-Wrestrict) on "'" + text.
+  std::string entries_line = "'";
+  entries_line.append(dir_.file("z_book.bin")).append("' has 4 entries.\n");
+  EXPECT_TRUE(printed.has(entries_line));
   EXPECT_TRUE(printed.has("0 of them are already evaluated.\n"));
   EXPECT_TRUE(printed.has("4 moves evaluated after the update.\n"));
   EXPECT_EQ(store_.size(), 5u);
