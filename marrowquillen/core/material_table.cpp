@@ -166,32 +166,55 @@ int recogniser_value(const Board& b, int recogniser, int ply) {
   return strong == kWhite ? value : -value;
 }
 
+namespace {
+
+// Balance in bits 0-31, the scales in 32-39 and 40-47, the recogniser in
+// 48-51, the phase (0..256) in 52-60.
+std::uint64_t pack(const MaterialEntry& e) {
+  return std::uint64_t(static_cast<std::uint32_t>(e.balance)) | std::uint64_t(e.scale[kWhite]) << 32 |
+         std::uint64_t(e.scale[kBlack]) << 40 | std::uint64_t(e.recogniser & 15) << 48 |
+         std::uint64_t(e.phase & 511) << 52;
+}
+
+MaterialEntry unpack(std::uint64_t word, std::uint32_t check) {
+  MaterialEntry e;
+  e.check = check;
+  e.balance = static_cast<std::int32_t>(static_cast<std::uint32_t>(word));
+  e.scale[kWhite] = static_cast<std::uint8_t>(word >> 32);
+  e.scale[kBlack] = static_cast<std::uint8_t>(word >> 40);
+  e.recogniser = static_cast<std::uint8_t>(word >> 48 & 15);
+  e.phase = static_cast<std::int32_t>(word >> 52 & 511);
+  e.filled = true;
+  return e;
+}
+
+// The low bit keeps an empty slot (both words 0) from matching any key.
+std::uint64_t tag(std::uint32_t check) { return std::uint64_t(check) << 1 | 1; }
+
+}  // namespace
+
 MaterialEntry MaterialTable::probe(const Board& b) {
   Slot& slot = slots_[b.material_key & 1023];
   const std::uint32_t check = static_cast<std::uint32_t>(b.material_key >> 32);
-  platform::lock(slot.lock);
-  if (slot.entry.filled && slot.entry.check == check) {
-    const MaterialEntry hit = slot.entry;
-    platform::unlock(slot.lock);
+  const std::uint64_t packed = slot.packed.load(std::memory_order_relaxed);
+  if ((slot.check.load(std::memory_order_relaxed) ^ packed) == tag(check)) {
     if (SearchStats* const stats = t_search_stats) ++stats->material_hits;
-    return hit;
+    return unpack(packed, check);
   }
-  platform::unlock(slot.lock);
   if (SearchStats* const stats = t_search_stats) ++stats->material_misses;
   MaterialEntry e = compute_material(b);
   e.check = check;
   e.filled = true;
-  platform::lock(slot.lock);
-  slot.entry = e;
-  platform::unlock(slot.lock);
+  const std::uint64_t word = pack(e);
+  slot.packed.store(word, std::memory_order_relaxed);
+  slot.check.store(tag(check) ^ word, std::memory_order_relaxed);
   return e;
 }
 
 void MaterialTable::clear() {
   for (Slot& s : slots_) {
-    platform::lock(s.lock);
-    s.entry = MaterialEntry{};
-    platform::unlock(s.lock);
+    s.check.store(0, std::memory_order_relaxed);
+    s.packed.store(0, std::memory_order_relaxed);
   }
 }
 

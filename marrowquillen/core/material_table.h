@@ -1,11 +1,11 @@
 #pragma once
 // The material table: what the piece counts alone say — the balance, the
 // scale factor of each side (16 unscaled, 0 cannot win), a recogniser for a
-// known ending, and the game phase. 1024 entries, each with its spin lock.
+// known ending, and the game phase. 1024 entries.
+#include <atomic>
 #include <cstdint>
 
 #include "core/board.h"
-#include "platform/spin_lock.h"
 
 namespace mq {
 
@@ -32,9 +32,14 @@ class MaterialTable {
   void clear();
 
  private:
+  // Every search thread probes the slot of the same few material keys at
+  // nearly every node, so a probe writes nothing: the entry is packed into one
+  // word and stored with a check word (key XOR entry). A slot written by two
+  // threads at once may pair the halves of two entries; the check then fails
+  // and the entry is computed again, as on a miss.
   struct Slot {
-    platform::LockWord lock{0};
-    MaterialEntry entry;
+    std::atomic<std::uint64_t> check{0};
+    std::atomic<std::uint64_t> packed{0};
   };
   Slot slots_[1024];
 };

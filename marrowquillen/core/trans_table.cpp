@@ -1,7 +1,6 @@
 #include "core/trans_table.h"
 
 #include <cstdio>
-#include <new>
 
 #include "core/table_size.h"
 
@@ -58,7 +57,7 @@ bool TranspositionTable::allocate(int megabytes, bool silent, std::string& messa
   char line[160];
   std::snprintf(line, sizeof line, "Allocating %d MB for Tranposition Table (%ld Table Entries) ...",
                 static_cast<int>(buckets * sizeof(TtBucket) >> 20), static_cast<long>(buckets));
-  table_.reset(new (std::nothrow) TtBucket[buckets]());
+  table_ = platform::make_table<TtBucket>(buckets);
   if (!table_) {
     if (!silent) message = std::string(line) + "\nInsufficient Memory for Transposition Table";
     return false;

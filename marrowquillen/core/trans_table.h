@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/board.h"
+#include "platform/table_memory.h"
 
 namespace mq {
 
@@ -66,9 +67,11 @@ class TranspositionTable {
   TtBucket* data() { return table_.get(); }
 
  private:
-  std::unique_ptr<TtBucket[]> table_;
+  std::unique_ptr<TtBucket[], platform::TableMemoryDeleter> table_;
   std::uint64_t buckets_ = 0;
-  std::atomic<std::uint64_t> used_{0};
+  // On a line of its own: the threads that fill new slots write it, while
+  // every probe of every thread reads the two fields above.
+  alignas(64) std::atomic<std::uint64_t> used_{0};
 };
 
 extern TranspositionTable g_trans_table;

@@ -138,6 +138,32 @@ TEST(MaterialTable, ScaleFactorsOfNamedAndGeneralEndings) {
             650 + 30 + 25 + (1450 - 800) * 50 / 2250);
 }
 
+// The table packs an entry into one word: a miss and the hit after it give
+// back every field as computed (negative balances, scales 0..16, the phase
+// up to 256, a recogniser).
+TEST(MaterialTable, ProbesGiveBackTheComputedEntry) {
+  const char* const kPositions[] = {
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/4K3 w kq - 0 1",
+      "4k3/8/8/8/8/8/8/1BN1K3 w - - 0 1",
+      "4k1n1/8/8/8/8/8/8/2BBK3 w - - 0 1",
+      "4k3/8/8/8/8/8/4P3/2B1K1n1 w - - 0 1",
+  };
+  g_material_table.clear();
+  for (const char* fen : kPositions) {
+    const Board b = test::board_from(fen);
+    const MaterialEntry want = compute_material(b);
+    for (int probe = 0; probe < 2; ++probe) {
+      const MaterialEntry got = g_material_table.probe(b);
+      EXPECT_EQ(got.balance, want.balance) << fen;
+      EXPECT_EQ(got.scale[kWhite], want.scale[kWhite]) << fen;
+      EXPECT_EQ(got.scale[kBlack], want.scale[kBlack]) << fen;
+      EXPECT_EQ(got.recogniser, want.recogniser) << fen;
+      EXPECT_EQ(got.phase, want.phase) << fen;
+    }
+  }
+}
+
 TEST(ScaleRules, KingAndPawnAgainstKing) {
   struct Case {
     const char* fen;
