@@ -76,15 +76,21 @@ def velmora_command(rng):
         lambda: "stop", lambda: "ponderhit",
         lambda: f"setoption name {rng.choice(['Hash', 'Number of threads', 'NalimovCache', 'Nullmove', 'Ponder'])}"
                 f" value {n(rng)}",
-        lambda: "".join(chr(rng.randrange(1, 256)) for _ in range(rng.randrange(1, 30))),
-        lambda: "x" * rng.choice([300, 5000, 70000]),
+        lambda: junk_bytes(rng), lambda: long_line(rng),
     ]
     return rng.choice(choices)()
 
 
+def junk_bytes(rng):
+    return "".join(chr(rng.randrange(1, 256)) for _ in range(rng.randrange(1, 30)))
+
+
+def long_line(rng):
+    return "x" * rng.choice([300, 5000, 70000])
+
+
 def junk(rng):
-    return rng.choice([lambda: "".join(chr(rng.randrange(1, 256)) for _ in range(rng.randrange(1, 30))),
-                       lambda: "x" * rng.choice([300, 5000, 70000])])()
+    return rng.choice([lambda: junk_bytes(rng), lambda: long_line(rng)])()
 
 
 def uci_position(rng):

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <istream>
 #include <ostream>
-#include <new>
 
 #include "core/search_stats.h"
 #include "core/table_size.h"

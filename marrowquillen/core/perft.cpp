@@ -6,6 +6,7 @@
 #include "core/make_move.h"
 #include "core/move_gen.h"
 #include "core/notation.h"
+#include "core/version.h"
 
 namespace mq {
 
@@ -66,7 +67,7 @@ void run_perft(const Board& start, int depth, LeafEvaluator evaluate, const Line
   char line[200];
   out(std::string(80, '-'));
   std::snprintf(line, sizeof line, "%s Results (%d threads) - MQ v%s", evaluate ? "PerftE" : "Perft", threads,
-                "1.052");
+                kVersion);
   out(line);
   for (int d = 1; d <= depth; ++d) {
     const double begin = now();

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <random>
 
+#include "core/formatted_text.h"
+
 namespace mq {
 
 namespace {
@@ -14,17 +16,10 @@ bool on_chain(const SearchThread& t, const SplitPoint* sp) {
   return false;
 }
 
-template <typename... Values>
-void line(std::string& out, const char* format, Values... values) {
-  char buffer[160];
-  std::snprintf(buffer, sizeof buffer, format, values...);
-  out += buffer;
-  out += '\n';
-}
-
 }  // namespace
 
 bool split_points_consistent(const SearchThread& thread) {
+  if (thread.split_count < 0 || thread.split_count > kMaxSplitPoints) return false;
   const int threads = search_thread_count();
   for (int i = 0; i < thread.split_count; ++i) {
     const SplitPoint* sp = &thread.split_points[i];
@@ -40,17 +35,18 @@ std::string split_point_state() {
   std::string out;
   for (int i = 0; i < search_thread_count(); ++i) {
     const SearchThread& t = search_thread(i);
-    line(out, "\ng_tThreads.tData[%d].sp = %p", i, static_cast<const void*>(t.sp));
-    line(out, "g_tThreads.tData[%d].nState = %d", i, t.state.load(std::memory_order_relaxed));
-    line(out, "g_nNumSplitPoints[%d] = %d", i, t.split_count);
+    out += text("\ng_tThreads.tData[%d].sp = %p", i, static_cast<const void*>(t.sp)) + '\n';
+    out += text("g_tThreads.tData[%d].nState = %d", i, t.state.load(std::memory_order_relaxed)) + '\n';
+    out += text("g_nNumSplitPoints[%d] = %d", i, t.split_count) + '\n';
     for (int j = 0; j < t.split_count && j < kMaxSplitPoints; ++j) {
       const SplitPoint& sp = t.split_points[j];
-      line(out, "g_SplitPoints[%d][%d] is at %p", i, j, static_cast<const void*>(&sp));
-      line(out, "g_SplitPoints[%d][%d].nOwner = %d", i, j, sp.owner.load(std::memory_order_relaxed));
-      line(out, "g_SplitPoints[%d][%d].nActiveThreads = %d", i, j,
-           static_cast<int>(sp.active.load(std::memory_order_relaxed)));
-      line(out, "g_SplitPoints[%d][%d].nStatus = %d", i, j, sp.status.load(std::memory_order_relaxed));
-      line(out, "g_SplitPoints[%d][%d].pParent = %p", i, j, static_cast<const void*>(sp.parent));
+      out += text("g_SplitPoints[%d][%d] is at %p", i, j, static_cast<const void*>(&sp)) + '\n';
+      out += text("g_SplitPoints[%d][%d].nOwner = %d", i, j, sp.owner.load(std::memory_order_relaxed)) + '\n';
+      out += text("g_SplitPoints[%d][%d].nActiveThreads = %d", i, j,
+                  static_cast<int>(sp.active.load(std::memory_order_relaxed))) +
+             '\n';
+      out += text("g_SplitPoints[%d][%d].nStatus = %d", i, j, sp.status.load(std::memory_order_relaxed)) + '\n';
+      out += text("g_SplitPoints[%d][%d].pParent = %p", i, j, static_cast<const void*>(sp.parent)) + '\n';
     }
   }
   return out;

@@ -2,11 +2,10 @@
 
 #include <cstdio>
 
-#include "core/table_size.h"
-
 #include "core/make_move.h"
 #include "core/move_gen.h"
 #include "core/search_stats.h"
+#include "core/table_size.h"
 
 namespace mq {
 

@@ -15,6 +15,7 @@
 #include "core/pawn_eval.h"
 #include "core/perft.h"
 #include "core/trans_table.h"
+#include "core/version.h"
 #include "host/bench.h"
 #include "host/book_commands.h"
 #include "host/dump_commands.h"
@@ -82,9 +83,6 @@ bool load_fen(Host& h, const std::string& fen) {
   return true;
 }
 
-// The hash tables go with the game; they are allocated again when needed.
-void release_tables() { release_search_tables(); }
-
 void print_message(const std::string& message) {
   if (!message.empty()) print_line("%s", message.c_str());
 }
@@ -135,7 +133,7 @@ void cmd_position(Host& h, const Words& w) {
 
 void cmd_loadfen(Host& h, const Words& w) {
   if (!load_fen(h, join(w, 1))) return;
-  release_tables();
+  release_search_tables();
   h.positions_played = 0;
   new_game_keys(h);
   print_board(h);
@@ -151,7 +149,7 @@ void cmd_load(Host& h, const Words& w) {
     return;
   }
   if (!load_fen(h, fen)) return;
-  release_tables();
+  release_search_tables();
   h.positions_played = 0;
   new_game_keys(h);
   print_board(h);
@@ -161,7 +159,7 @@ void cmd_load(Host& h, const Words& w) {
 void cmd_uci(Host& h, const Words&) {
   h.uci = true;
   h.own_colour = -1;
-  print_line("id name Marrowquillen v%s", "1.052");
+  print_line("id name Marrowquillen v%s", kVersion);
   print_line("id author Tarnel Voss");
   for (int i = 0; i < kOptionCount; ++i)
     print_line("%s", option_line(static_cast<OptionId>(i), h.options.value[i]).c_str());
@@ -195,7 +193,7 @@ void cmd_setoption(Host& h, const Words& w) {
 }
 
 void cmd_ucinewgame(Host& h, const Words&) {
-  release_tables();
+  release_search_tables();
   h.board = start_position();
   h.full_move = 1;
   h.positions_played = 0;

@@ -1,20 +1,21 @@
 #include "host/dump_commands.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <random>
 
+#include "core/formatted_text.h"
 #include "core/search_threads.h"
 #include "core/table_dump.h"
+#include "core/version.h"
 #include "host/search_host.h"
+#include "host/statistics.h"
 #include "host/trace.h"
 
 namespace mq {
 
 namespace {
-const char* const kDumpName = "MQ_1.052.dump";
+const std::string kDumpName = std::string("MQ_") + kVersion + ".dump";
 }  // namespace
 
 bool dump_search_start(const OrderingTables& ordering, const std::vector<Key>& keys, int game_ply, const Board& root,
@@ -33,19 +34,14 @@ bool dump_search_start(const OrderingTables& ordering, const std::vector<Key>& k
 
 std::string check_blunder(int previous_score, int score) {
   if (score >= previous_score - 600 || previous_score < -499 || score < -29904) return "";
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
   // Its own generator: the book's choices follow the seeded rand().
   std::random_device random;
-  char name[96];
-  std::snprintf(name, sizeof name, "MQ_%s_BLUNDER_%04d%02d%02d_%02d%02d%02d_%d.dump", "1.052", local.tm_year + 1900,
-                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-                static_cast<int>(random() % 1000000));
+  const std::string name =
+      dated_file_name(text("_%d.dump", static_cast<int>(random() % 1000000)).c_str(), "BLUNDER_");
   std::error_code code;
   std::filesystem::rename(kDumpName, name, code);
   if (code) return "";
-  trace(3, "BLUNDER - score dropped from %d to %d (dumped to %s)", previous_score, score, name);
+  trace(3, "BLUNDER - score dropped from %d to %d (dumped to %s)", previous_score, score, name.c_str());
   return name;
 }
 

@@ -34,7 +34,8 @@ void set_thread_count(int count);
 int search_thread_total();
 void run_on_search_threads(int threads, const std::function<void(int)>& work);
 // The hash tables: allocated with the option values when absent (with their
-// messages), and released.
+// messages), and released (they go with the game and are allocated again
+// when needed).
 void allocate_search_tables(const Options& o);
 void release_search_tables();
 // At the end of the program: any search ends and the threads are joined.

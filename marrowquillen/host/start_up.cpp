@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/version.h"
 #include "host/host.h"
 #include "host/search_host.h"
 #include "host/trace.h"
@@ -19,7 +20,7 @@ void start_up(Host& host) {
   const std::string empty = "|" + std::string(48, ' ') + "|";
   print_line("%s", dashes.c_str());
   print_line("%s", empty.c_str());
-  print_line("|              Marrowquillen %s                |", "1.052");
+  print_line("|              Marrowquillen %s                |", kVersion);
   print_line("%s", empty.c_str());
   print_line("%s", dashes.c_str());
   print_line("%s", "");

@@ -39,8 +39,8 @@ std::string stats_file_row(const SearchSummary& s);
 // The last search's summary ("ucinewgame" clears it).
 SearchSummary& last_search_summary();
 
-// "MQ_<version>_<date>_<time><suffix>" from the local clock.
-std::string dated_file_name(const char* suffix);
+// "MQ_<version>_<tag><date>_<time><suffix>" from the local clock.
+std::string dated_file_name(const char* suffix, const char* tag = "");
 
 // Appends the row to the statistics file (named at "ucinewgame", or now when
 // it has no name yet), writing the header block first when the file is new.

@@ -9,19 +9,19 @@
 #include "host/statistics.h"
 #include "platform/clock.h"
 #include "platform/console.h"
-#include "platform/spin_lock.h"
 
 namespace mq {
 
 std::atomic<int> g_trace_level{0};
 
 namespace {
-// Guards the log's name and its appends.
-platform::SpinLock g_log_lock;
+// Guards the log's name and its appends (a mutex: it is held across file
+// calls, which a spinning thread would wait through).
+std::mutex g_log_lock;
 std::string g_log_name;
 
 void append_to_log(const std::string& line) {
-  std::lock_guard<platform::SpinLock> guard(g_log_lock);
+  std::lock_guard<std::mutex> guard(g_log_lock);
   if (g_log_name.empty()) return;
   if (std::FILE* f = std::fopen(g_log_name.c_str(), "ab")) {
     std::fwrite(line.data(), 1, line.size(), f);
@@ -66,13 +66,8 @@ void trace(int level, const char* format, ...) {
 
 void new_trace_log_name() {
   std::string name = dated_file_name(".dump.log");
-  std::lock_guard<platform::SpinLock> guard(g_log_lock);
+  std::lock_guard<std::mutex> guard(g_log_lock);
   g_log_name = std::move(name);
-}
-
-std::string trace_log_name() {
-  std::lock_guard<platform::SpinLock> guard(g_log_lock);
-  return g_log_name;
 }
 
 void print_line(const char* format, ...) {

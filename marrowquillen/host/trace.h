@@ -13,7 +13,6 @@ extern std::atomic<int> g_trace_level;
 // At TraceLevel 3 every traced message is also appended to the dump log,
 // whose dated name is made when the level is set to 3 and at "ucinewgame".
 void new_trace_log_name();
-std::string trace_log_name();
 
 // Protocol output: always written, as whole lines.
 [[gnu::format(printf, 1, 2)]] void print_line(const char* format, ...);

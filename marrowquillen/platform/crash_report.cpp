@@ -35,7 +35,6 @@ char g_module_lines[16384];  // the loaded modules, preformatted
 long g_utc_offset = 0;       // local time minus UTC, seconds
 std::string g_report_path_text;
 
-alignas(16) char g_alt_stack[64 * 1024];
 char g_report[64 * 1024];
 
 // Appends to the static report buffer without allocation or locale.
@@ -328,10 +327,7 @@ void install_crash_handler(const std::string& program_name, const std::string& f
   localtime_r(&now, &local);
   g_utc_offset = local.tm_gmtoff;
 
-  stack_t alt{};
-  alt.ss_sp = g_alt_stack;
-  alt.ss_size = sizeof g_alt_stack;
-  sigaltstack(&alt, nullptr);
+  use_alternate_stack_on_this_thread();
   struct sigaction action {};
   action.sa_sigaction = on_fatal_signal;
   action.sa_flags = SA_SIGINFO | SA_ONSTACK;

@@ -1,7 +1,6 @@
 #include "platform/table_memory.h"
 
 #include <cstdlib>
-#include <cstring>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -19,11 +18,10 @@ void* allocate_table_memory(std::size_t bytes) {
   void* memory = std::aligned_alloc(kLargePage, rounded);
   if (!memory) return nullptr;
 #if defined(MADV_HUGEPAGE)
-  // Before the pages are first touched, so that the zeroing below faults
-  // them in large.
+  // Before the pages are first touched, so that the caller's initialisation
+  // faults them in large.
   madvise(memory, rounded, MADV_HUGEPAGE);
 #endif
-  std::memset(memory, 0, rounded);
   return memory;
 }
 

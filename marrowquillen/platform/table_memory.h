@@ -6,10 +6,11 @@
 // request; otherwise the memory is ordinary.
 #include <cstddef>
 #include <memory>
+#include <type_traits>
 
 namespace mq::platform {
 
-// Zero-filled memory of `bytes`, aligned to 2 MB; nullptr when none is left.
+// Uninitialised memory of `bytes`, aligned to 2 MB; nullptr when none is left.
 void* allocate_table_memory(std::size_t bytes);
 void free_table_memory(void* memory);
 
@@ -17,9 +18,11 @@ struct TableMemoryDeleter {
   void operator()(void* memory) const { free_table_memory(memory); }
 };
 
-// An array of `count` value-initialised T in table memory.
+// An array of `count` value-initialised (zero) T in table memory. The
+// deleter frees the memory without running destructors.
 template <typename T>
 std::unique_ptr<T[], TableMemoryDeleter> make_table(std::size_t count) {
+  static_assert(std::is_trivially_destructible_v<T>, "table entries are freed without destructors");
   T* first = static_cast<T*>(allocate_table_memory(count * sizeof(T)));
   if (first) std::uninitialized_value_construct_n(first, count);
   return std::unique_ptr<T[], TableMemoryDeleter>(first);

@@ -20,14 +20,17 @@ std::string lower_word(const std::string& line, std::size_t index) {
   return word;
 }
 
-// Commands whose run time or memory a number or a file chooses, and those
-// that end the session (the end of the input does that).
+// Commands whose run time or memory a number or a file chooses, options
+// that write a new trace log or statistics file every second (the scratch
+// folder is in memory), and those that end the session (the end of the
+// input does that).
 bool is_dropped(const std::string& line) {
   const std::string first = lower_word(line, 0);
   if (first == "perft" || first == "divide" || first == "perfte") return std::atol(lower_word(line, 1).c_str()) > 3;
   if (first == "setoption") {
     const std::string option = lower_word(line, 2);
-    return option == "hash" || option == "pawnhash" || option == "evalhash";
+    return option == "hash" || option == "pawnhash" || option == "evalhash" || option == "tracelevel" ||
+           option == "logstats";
   }
   for (const char* word : {"bench", "test", "testeval", "kpk", "createbook", "dumppgn", "load",
                            "quit", "exit", "bye", "q"})
