@@ -14,6 +14,9 @@
 
 namespace mq {
 
+// The dump carries the whole killer table, copied both ways below.
+static_assert(sizeof(DumpState::killers) == sizeof(OrderingTables::killers));
+
 namespace {
 const std::string kDumpName = std::string("MQ_") + kVersion + ".dump";
 }  // namespace
@@ -21,7 +24,7 @@ const std::string kDumpName = std::string("MQ_") + kVersion + ".dump";
 bool dump_search_start(const OrderingTables& ordering, const std::vector<Key>& keys, int game_ply, const Board& root,
                        const int last_scores[2]) {
   DumpState state;
-  std::copy(&ordering.killers[0][0], &ordering.killers[0][0] + 96 * 2, &state.killers[0][0]);
+  std::copy(&ordering.killers[0][0], &ordering.killers[0][0] + std::size(state.killers) * 2, &state.killers[0][0]);
   state.key_line.assign(keys.begin(), keys.end());
   state.last_irreversible = std::max(0, game_ply - root.clock);
   state.last_scores[0] = last_scores[0];
@@ -57,7 +60,7 @@ void cmd_loaddump(Host& h, const Words& w) {
   }
   if (g_search_threads.count() > 0) {
     SearchThread& first = g_search_threads.data(0);
-    std::copy(&state.killers[0][0], &state.killers[0][0] + 96 * 2, &first.ordering.killers[0][0]);
+    std::copy(&state.killers[0][0], &state.killers[0][0] + std::size(state.killers) * 2, &first.ordering.killers[0][0]);
     first.key_line = state.key_line;
   }
   h.time.last_score[0] = state.last_scores[0];
