@@ -3,8 +3,11 @@
 #include "host/trace.h"
 #include "platform/console.h"
 #include "platform/crash_report.h"
+#include "platform/working_folder.h"
 
 int main() {
+  // First, so the crash reports and every other file land in the same folder.
+  mq::platform::settle_working_folder("marrowquillen");
   mq::platform::install_crash_handler("Marrowquillen");
   static mq::Host host;
   mq::start_up(host);

@@ -315,6 +315,10 @@ void install_crash_handler(const std::string& program_name, const std::string& f
   if (directory.empty()) {
     const std::size_t slash = exe.rfind('/');
     directory = slash == std::string::npos ? "." : exe.substr(0, slash);
+    // An installed program's folder is not the user's to write: the report
+    // would be lost. The working folder is (see settle_working_folder).
+    char cwd[4096];
+    if (access(directory.c_str(), W_OK) != 0 && getcwd(cwd, sizeof cwd)) directory = cwd;
   }
   g_report_path_text = directory + "/" + kReportName;
   copy_text(g_report_path, sizeof g_report_path, g_report_path_text);

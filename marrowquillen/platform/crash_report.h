@@ -12,7 +12,8 @@
 
 namespace mq::platform {
 
-// `folder` overrides the executable's folder (tests); empty: next to it.
+// `folder` overrides the executable's folder (tests); empty: next to it, or
+// in the working folder when the executable's folder cannot be written.
 void install_crash_handler(const std::string& program_name, const std::string& folder = "");
 
 // Gives the calling thread an alternate signal stack of its own, so a stack

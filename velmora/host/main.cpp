@@ -1,6 +1,10 @@
 #include "host/engine.h"
+#include "platform/working_folder.h"
 
 namespace {
+
+// Before the engine below reads its ini file and opens its other files.
+[[maybe_unused]] const bool working_folder_settled = (velmora::settle_working_folder("velmora"), true);
 
 // Built before main() runs and never destroyed: the program ends through
 // Engine::Quit while the reader and ticker threads still run.

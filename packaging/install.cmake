@@ -1,0 +1,49 @@
+# Installation in Debian's layout for chess engines: the programs under
+# games/, the library under lib/ with its header under include/, manual pages,
+# the GUI registrations and the documentation under share/. The tests, the
+# benchmarks, the fuzz targets and the test helpers stay in the build tree.
+include(GNUInstallDirs)
+
+set(CHESS_PACKAGE_NAME velmora-chess)
+set(CHESS_INSTALL_GAMESDIR games CACHE STRING "Programs, relative to the install prefix")
+set(CHESS_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/${CHESS_PACKAGE_NAME})
+# xboard looks for engine registrations in <prefix>/share/games/plugins/<protocol>
+# for the prefixes /usr and /usr/local.
+set(CHESS_INSTALL_PLUGINDIR ${CMAKE_INSTALL_DATAROOTDIR}/games/plugins)
+
+install(TARGETS velmora marrowquillen glimmerock
+  RUNTIME DESTINATION ${CHESS_INSTALL_GAMESDIR} COMPONENT programs)
+install(TARGETS quendrel
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT programs NAMELINK_SKIP
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
+# The unversioned name and the header are only for building a calling program.
+install(TARGETS quendrel
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT programs NAMELINK_ONLY)
+install(FILES ${PROJECT_SOURCE_DIR}/quendrel/include/quendrel.h
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT programs)
+
+install(FILES
+    ${PROJECT_SOURCE_DIR}/velmora/doc/velmora.6
+    ${PROJECT_SOURCE_DIR}/marrowquillen/doc/marrowquillen.6
+    ${PROJECT_SOURCE_DIR}/glimmerock/doc/glimmerock.6
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT programs)
+install(FILES ${PROJECT_SOURCE_DIR}/quendrel/doc/quendrel.3
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT programs)
+
+# The registrations name each program by its full installed path: a user's
+# PATH need not hold the games folder (root's does not on Debian).
+set(CHESS_GAMES_FULLDIR ${CMAKE_INSTALL_PREFIX}/${CHESS_INSTALL_GAMESDIR})
+foreach(registration IN ITEMS xboard/velmora uci/marrowquillen uci/glimmerock)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/plugins/${registration}.eng.in
+                 ${PROJECT_BINARY_DIR}/plugins/${registration}.eng @ONLY)
+  get_filename_component(protocol ${registration} DIRECTORY)
+  install(FILES ${PROJECT_BINARY_DIR}/plugins/${registration}.eng
+    DESTINATION ${CHESS_INSTALL_PLUGINDIR}/${protocol} COMPONENT programs)
+endforeach()
+
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${CMAKE_CURRENT_LIST_DIR}/copyright
+  DESTINATION ${CHESS_INSTALL_DOCDIR} COMPONENT programs)
+if(EXISTS ${PROJECT_SOURCE_DIR}/docs)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CHESS_INSTALL_DOCDIR}
+    COMPONENT programs FILES_MATCHING PATTERN "*.md")
+endif()
