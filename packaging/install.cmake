@@ -47,3 +47,11 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/docs)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CHESS_INSTALL_DOCDIR}
     COMPONENT programs FILES_MATCHING PATTERN "*.md")
 endif()
+
+if(BUILD_TESTING)
+  add_test(NAME package.install_tree
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/tests/check_install_tree.py
+      --cmake ${CMAKE_COMMAND} --build ${PROJECT_BINARY_DIR} --prefix ${CMAKE_INSTALL_PREFIX} --libdir ${CMAKE_INSTALL_LIBDIR}
+      --gamesdir ${CHESS_INSTALL_GAMESDIR} --package ${CHESS_PACKAGE_NAME} --version ${PROJECT_VERSION})
+  set_tests_properties(package.install_tree PROPERTIES LABELS install)
+endif()
