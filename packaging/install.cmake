@@ -30,16 +30,13 @@ install(FILES
 install(FILES ${PROJECT_SOURCE_DIR}/quendrel/doc/quendrel.3
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT programs)
 
-# The registrations name each program by its full installed path: a user's
-# PATH need not hold the games folder (root's does not on Debian).
-set(CHESS_GAMES_FULLDIR ${CMAKE_INSTALL_PREFIX}/${CHESS_INSTALL_GAMESDIR})
-foreach(registration IN ITEMS xboard/velmora uci/marrowquillen uci/glimmerock)
-  configure_file(${CMAKE_CURRENT_LIST_DIR}/plugins/${registration}.eng.in
-                 ${PROJECT_BINARY_DIR}/plugins/${registration}.eng @ONLY)
-  get_filename_component(protocol ${registration} DIRECTORY)
-  install(FILES ${PROJECT_BINARY_DIR}/plugins/${registration}.eng
-    DESTINATION ${CHESS_INSTALL_PLUGINDIR}/${protocol} COMPONENT programs)
-endforeach()
+# The registrations name each program as Debian's engine packages do, by its
+# name alone: the games folder is on every user's PATH (not on root's).
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/plugins/xboard/velmora.eng
+  DESTINATION ${CHESS_INSTALL_PLUGINDIR}/xboard COMPONENT programs)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/plugins/uci/marrowquillen.eng
+    ${CMAKE_CURRENT_LIST_DIR}/plugins/uci/glimmerock.eng
+  DESTINATION ${CHESS_INSTALL_PLUGINDIR}/uci COMPONENT programs)
 
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${CMAKE_CURRENT_LIST_DIR}/copyright
   DESTINATION ${CHESS_INSTALL_DOCDIR} COMPONENT programs)

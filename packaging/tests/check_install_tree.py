@@ -44,13 +44,15 @@ def installed_files(root):
     return found
 
 
-def check_plugin(root, path, errors):
+def check_plugin(root, path, games, errors):
     lines = open(root + path, encoding="utf-8").read().splitlines()
     if len(lines) < 3 or lines[0] != "plugin spec 0.0" or not lines[2].strip():
         errors.append(f"{path}: not 'plugin spec 0.0', a command and the variants")
         return
     program = lines[1].split()[0]
-    if not program.startswith("/") or not os.access(root + program, os.X_OK):
+    # A bare name is looked up on the PATH, where the games folder is.
+    where = program if "/" in program else f"{games}/{program}"
+    if not os.path.isfile(root + where) or not os.access(root + where, os.X_OK):
         errors.append(f"{path}: names {program}, which is not an installed program")
     elif "chess" not in lines[2].split(","):
         errors.append(f"{path}: variants '{lines[2]}' lack chess")
@@ -98,7 +100,7 @@ def main():
             elif kind == "library":
                 check_soname(root, path, a.version.split(".")[0], errors)
             elif kind == "plugin":
-                check_plugin(root, path, errors)
+                check_plugin(root, path, f"{a.prefix.rstrip('/')}/{a.gamesdir}", errors)
             elif kind == "man":
                 check_man_page(root, path, errors)
     for error in errors:
