@@ -45,10 +45,17 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/docs)
     COMPONENT programs FILES_MATCHING PATTERN "*.md")
 endif()
 
-if(BUILD_TESTING)
+# These checks know Linux: ELF library names, symbolic links, user ids.
+if(BUILD_TESTING AND NOT WIN32)
   add_test(NAME package.install_tree
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/tests/check_install_tree.py
       --cmake ${CMAKE_COMMAND} --build ${PROJECT_BINARY_DIR} --prefix ${CMAKE_INSTALL_PREFIX} --libdir ${CMAKE_INSTALL_LIBDIR}
       --gamesdir ${CHESS_INSTALL_GAMESDIR} --package ${CHESS_PACKAGE_NAME} --version ${PROJECT_VERSION})
   set_tests_properties(package.install_tree PROPERTIES LABELS install)
+  foreach(engine IN ITEMS velmora marrowquillen)
+    add_test(NAME ${engine}.working_folder
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/tests/check_working_folder.py
+        ${engine} $<TARGET_FILE:${engine}>)
+    set_tests_properties(${engine}.working_folder PROPERTIES LABELS protocol SKIP_RETURN_CODE 77)
+  endforeach()
 endif()
