@@ -5,6 +5,9 @@ keeps them there, as always. Root writes everywhere, so as root the engine
 runs as the user nobody."""
 import argparse
 import os
+import resource
+import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -20,15 +23,32 @@ ENGINES = {
 }
 
 
-def run(program, commands, cwd, env):
-    as_other_user = None
+def as_the_user():
+    """Drops root for nobody; no core files either way."""
+    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
     if os.geteuid() == 0:
-        def as_other_user():
-            os.setgroups([])
-            os.setgid(NOBODY)
-            os.setuid(NOBODY)
+        os.setgroups([])
+        os.setgid(NOBODY)
+        os.setuid(NOBODY)
+
+
+def run(program, commands, cwd, env):
     subprocess.run([program], input=commands, cwd=cwd, env=env, text=True, capture_output=True,
-                   timeout=60, preexec_fn=as_other_user, check=False)
+                   timeout=60, preexec_fn=as_the_user, check=False)
+
+
+def crash(program, cwd, env):
+    """Faults the engine once it is ready, as the crash report's test does."""
+    engine = subprocess.Popen([program], cwd=cwd, env=env, stdin=subprocess.PIPE,
+                              stdout=subprocess.PIPE, text=True, preexec_fn=as_the_user)
+    engine.stdin.write("isready\n")
+    engine.stdin.flush()
+    for line in engine.stdout:
+        if line.strip() == "readyok":
+            break
+    engine.send_signal(signal.SIGSEGV)
+    engine.stdout.read()
+    engine.wait(timeout=60)
 
 
 def main():
@@ -78,6 +98,17 @@ def main():
                 failures.append(f"{case}: no {os.path.relpath(expected, top)}")
             if os.listdir(read_only):
                 failures.append(f"files written into the read-only folder: {os.listdir(read_only)}")
+        if a.engine == "marrowquillen":
+            # Its crash report goes next to the program; installed, that folder
+            # is the system's, and the report must land with the other files.
+            installed = folder("installed", 0o755)
+            program = shutil.copy(a.program, installed)
+            os.chmod(installed, 0o555)
+            crash(program, read_only, base_env)
+            os.chmod(installed, 0o755)  # for the clean-up
+            report = os.path.join(home, ".local/share/marrowquillen/ERRORLOG.TXT")
+            if not os.path.isfile(report):
+                failures.append(f"crash of an installed program: no {os.path.relpath(report, top)}")
     for failure in failures:
         print(failure)
     sys.exit(1 if failures else 0)
