@@ -11,32 +11,38 @@ set(CHESS_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/${CHESS_PACKAGE_NAME})
 # for the prefixes /usr and /usr/local.
 set(CHESS_INSTALL_PLUGINDIR ${CMAKE_INSTALL_DATAROOTDIR}/games/plugins)
 
-install(TARGETS velmora marrowquillen glimmerock
-  RUNTIME DESTINATION ${CHESS_INSTALL_GAMESDIR} COMPONENT programs)
-install(TARGETS quendrel
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT programs NAMELINK_SKIP
-  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
-# The unversioned name and the header are only for building a calling program.
-install(TARGETS quendrel
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT programs NAMELINK_ONLY)
-install(FILES ${PROJECT_SOURCE_DIR}/quendrel/include/quendrel.h
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT programs)
+# Each built deliverable (a build may leave some out) with its manual page;
+# the engines also with their GUI registration, under the protocol the GUI
+# starts them with: xboard's own, or UCI through its adapter.
+set(CHESS_REGISTRATION_velmora xboard)
+set(CHESS_REGISTRATION_marrowquillen uci)
+set(CHESS_REGISTRATION_glimmerock uci)
+foreach(program IN ITEMS velmora marrowquillen glimmerock)
+  if(NOT TARGET ${program})
+    continue()
+  endif()
+  install(TARGETS ${program} RUNTIME DESTINATION ${CHESS_INSTALL_GAMESDIR} COMPONENT programs)
+  install(FILES ${PROJECT_SOURCE_DIR}/${program}/doc/${program}.6
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT programs)
+  # Named as Debian's engine packages name theirs, by the program's name
+  # alone: the games folder is on every user's PATH (not on root's).
+  set(protocol ${CHESS_REGISTRATION_${program}})
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/plugins/${protocol}/${program}.eng
+    DESTINATION ${CHESS_INSTALL_PLUGINDIR}/${protocol} COMPONENT programs)
+endforeach()
 
-install(FILES
-    ${PROJECT_SOURCE_DIR}/velmora/doc/velmora.6
-    ${PROJECT_SOURCE_DIR}/marrowquillen/doc/marrowquillen.6
-    ${PROJECT_SOURCE_DIR}/glimmerock/doc/glimmerock.6
-  DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT programs)
-install(FILES ${PROJECT_SOURCE_DIR}/quendrel/doc/quendrel.3
-  DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT programs)
-
-# The registrations name each program as Debian's engine packages do, by its
-# name alone: the games folder is on every user's PATH (not on root's).
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/plugins/xboard/velmora.eng
-  DESTINATION ${CHESS_INSTALL_PLUGINDIR}/xboard COMPONENT programs)
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/plugins/uci/marrowquillen.eng
-    ${CMAKE_CURRENT_LIST_DIR}/plugins/uci/glimmerock.eng
-  DESTINATION ${CHESS_INSTALL_PLUGINDIR}/uci COMPONENT programs)
+if(TARGET quendrel)
+  install(TARGETS quendrel
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT programs NAMELINK_SKIP
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
+  # The unversioned name and the header are only for building a calling program.
+  install(TARGETS quendrel
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT programs NAMELINK_ONLY)
+  install(FILES ${PROJECT_SOURCE_DIR}/quendrel/include/quendrel.h
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT programs)
+  install(FILES ${PROJECT_SOURCE_DIR}/quendrel/doc/quendrel.3
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT programs)
+endif()
 
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${CMAKE_CURRENT_LIST_DIR}/copyright
   DESTINATION ${CHESS_INSTALL_DOCDIR} COMPONENT programs)
@@ -48,12 +54,22 @@ endif()
 
 # These checks know Linux: ELF library names, symbolic links, user ids.
 if(BUILD_TESTING AND NOT WIN32)
+  set(built)
+  foreach(deliverable IN ITEMS velmora marrowquillen glimmerock quendrel)
+    if(TARGET ${deliverable})
+      list(APPEND built ${deliverable})
+    endif()
+  endforeach()
+  list(JOIN built , built)
   add_test(NAME package.install_tree
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/tests/check_install_tree.py
-      --cmake ${CMAKE_COMMAND} --build ${PROJECT_BINARY_DIR} --prefix ${CMAKE_INSTALL_PREFIX} --libdir ${CMAKE_INSTALL_LIBDIR}
+      --deliverables ${built} --cmake ${CMAKE_COMMAND} --build ${PROJECT_BINARY_DIR} --prefix ${CMAKE_INSTALL_PREFIX} --libdir ${CMAKE_INSTALL_LIBDIR}
       --gamesdir ${CHESS_INSTALL_GAMESDIR} --package ${CHESS_PACKAGE_NAME} --version ${PROJECT_VERSION})
   set_tests_properties(package.install_tree PROPERTIES LABELS install)
   foreach(engine IN ITEMS velmora marrowquillen)
+    if(NOT TARGET ${engine})
+      continue()
+    endif()
     add_test(NAME ${engine}.working_folder
       COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/tests/check_working_folder.py
         ${engine} $<TARGET_FILE:${engine}>)

@@ -10,26 +10,27 @@ import subprocess
 import sys
 import tempfile
 
-PROGRAMS = ("velmora", "marrowquillen", "glimmerock")
 REGISTRATIONS = {"xboard": ("velmora",), "uci": ("marrowquillen", "glimmerock")}
 
 
 def expected_files(a):
     """Paths relative to DESTDIR, each mapped to what it must be."""
     p = a.prefix.rstrip("/")
-    lib = f"{p}/{a.libdir}/libquendrel.so"
-    major = a.version.split(".")[0]
-    files = {f"{p}/{a.gamesdir}/{name}": "program" for name in PROGRAMS}
-    files[f"{lib}.{a.version}"] = "library"
-    files[f"{lib}.{major}"] = f"link:libquendrel.so.{a.version}"
-    files[lib] = f"link:libquendrel.so.{major}"
-    files[f"{p}/include/quendrel.h"] = "file"
-    for name in PROGRAMS:
-        files[f"{p}/share/man/man6/{name}.6"] = "man"
-    files[f"{p}/share/man/man3/quendrel.3"] = "man"
+    built = a.deliverables.split(",")
+    files = {}
     for protocol, names in REGISTRATIONS.items():
-        for name in names:
+        for name in (n for n in names if n in built):
+            files[f"{p}/{a.gamesdir}/{name}"] = "program"
+            files[f"{p}/share/man/man6/{name}.6"] = "man"
             files[f"{p}/share/games/plugins/{protocol}/{name}.eng"] = "plugin"
+    if "quendrel" in built:
+        lib = f"{p}/{a.libdir}/libquendrel.so"
+        major = a.version.split(".")[0]
+        files[f"{lib}.{a.version}"] = "library"
+        files[f"{lib}.{major}"] = f"link:libquendrel.so.{a.version}"
+        files[lib] = f"link:libquendrel.so.{major}"
+        files[f"{p}/include/quendrel.h"] = "file"
+        files[f"{p}/share/man/man3/quendrel.3"] = "man"
     doc = f"{p}/share/doc/{a.package}"
     files[f"{doc}/README.md"] = "file"
     files[f"{doc}/copyright"] = "file"
@@ -75,7 +76,7 @@ def check_soname(root, path, major, errors):
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("cmake", "build", "prefix", "libdir", "gamesdir", "package", "version"):
+    for option in ("deliverables", "cmake", "build", "prefix", "libdir", "gamesdir", "package", "version"):
         parser.add_argument("--" + option, required=True)
     a = parser.parse_args()
     with tempfile.TemporaryDirectory() as root:
