@@ -49,7 +49,8 @@ void trace_sink(int level, const std::string& text) { trace(level, "%s", text.c_
 
 }  // namespace
 
-// A table set to 0 stays absent and says so ("... disabled") each time.
+// A table whose option is 0 stays absent, and every search that would
+// allocate it says so ("... disabled").
 void allocate_search_tables(const Options& o) {
   std::string message;
   auto report = [&message] {
