@@ -16,13 +16,6 @@ int attacked_by(const Board& b, int sq, int by) {
   return kNotInCheck;
 }
 
-Bitboard attackers_of(const Board& b, int sq, int by) {
-  return (kAttacks.pawn[by ^ 1][sq] & b.pieces[by][kPawn]) | (kAttacks.knight[sq] & b.pieces[by][kKnight]) |
-         (kAttacks.king[sq] & b.pieces[by][kKing]) |
-         (b.diagonal_attacks(sq) & (b.pieces[by][kBishop] | b.pieces[by][kQueen])) |
-         (b.straight_attacks(sq) & (b.pieces[by][kRook] | b.pieces[by][kQueen]));
-}
-
 Key compute_key(const Board& b) {
   Key k = 0;
   for (int sq = 0; sq < 64; ++sq)

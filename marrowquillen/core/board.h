@@ -72,8 +72,6 @@ struct Board {
 // diagonal slider, straight slider), 0 when there is none.
 int attacked_by(const Board& b, int sq, int by);
 inline int king_attacked(const Board& b, int colour) { return attacked_by(b, b.king_square(colour), colour ^ 1); }
-// Every piece of `by` that attacks `sq`.
-Bitboard attackers_of(const Board& b, int sq, int by);
 
 // Keys computed from scratch (the FEN reader; tests compare the incremental ones).
 Key compute_key(const Board& b);

@@ -106,7 +106,8 @@ void Book::load(const std::string& path, const BookSink& out) {
   if (damaged)
     out(format("WARNING Opening book file %s is damaged: %ld positions read", path,
                static_cast<long>(entries_.size())));
-  out(format("Successfully loaded opening book file (%s)", path));
+  // A damaged file that gave nothing is no book: the engine plays without one.
+  if (!damaged || !entries_.empty()) out(format("Successfully loaded opening book file (%s)", path));
 }
 
 long Book::find(Key key) const {
@@ -149,7 +150,8 @@ BitMove Book::probe(const Board& b, unsigned seed, const BookSink& out, bool& di
   return legal_match(b, get32(list + 1 + 4 * pick));
 }
 
-bool build_book(const std::string& pgn_path, const std::string& book_path, const BookSink& out) {
+bool build_book(const std::string& pgn_path, const std::string& book_path, const BookSink& out,
+                const ProgressSink& progress) {
   std::ifstream pgn(pgn_path);
   if (!pgn) {
     out("PGN file not found");
@@ -161,11 +163,10 @@ bool build_book(const std::string& pgn_path, const std::string& book_path, const
   std::vector<BookPosition> positions;
   std::unordered_map<Key, std::size_t> where;
   int parsed = 0, processed = 0;
-  std::string dots;
   while (reader.next(game)) {
     ++parsed;
     if (game.plies < kBookPlies + 1 || game.white_elo < 2500 || game.black_elo < 2500) continue;
-    if (++processed % 100 == 0) dots += '.';
+    if (++processed % 100 == 0 && progress) progress(".");
     Board board = start_position();
     for (int ply = 0; ply < kBookPlies; ++ply) {
       const BitMove m = game.moves[static_cast<std::size_t>(ply)];
@@ -174,7 +175,7 @@ bool build_book(const std::string& pgn_path, const std::string& book_path, const
         auto found = where.find(board.key);
         if (found == where.end()) {
           if (positions.size() >= static_cast<std::size_t>(kBookMaxPositions)) {
-            if (!dots.empty()) out(dots);
+            if (processed >= 100) out("");  // ends the progress line
             char buffer[80];
             std::snprintf(buffer, sizeof buffer, "ERROR book.nNumPositions is over limit (%ld)",
                           static_cast<long>(positions.size()));
@@ -187,7 +188,7 @@ bool build_book(const std::string& pgn_path, const std::string& book_path, const
         std::vector<BitMove>& moves = positions[found->second].moves;
         if (std::find(moves.begin(), moves.end(), m) == moves.end()) {
           if (moves.size() >= static_cast<std::size_t>(kBookMaxMoves)) {
-            if (!dots.empty()) out(dots);
+            if (processed >= 100) out("");  // ends the progress line
             char buffer[80];
             std::snprintf(buffer, sizeof buffer, "ERROR tPositions[j].nNumMoves is over limit (%d)",
                           static_cast<int>(moves.size()) + 1);
@@ -201,8 +202,8 @@ bool build_book(const std::string& pgn_path, const std::string& book_path, const
     }
   }
   char line[160];
-  std::snprintf(line, sizeof line, "%s\nParsed %d games, processed %d games and stored %ld positions", dots.c_str(),
-                parsed, processed, static_cast<long>(positions.size()));
+  std::snprintf(line, sizeof line, "\nParsed %d games, processed %d games and stored %ld positions", parsed, processed,
+                static_cast<long>(positions.size()));
   out(line);
   out("Sorting positions...");
   // Keys are unique, so any sort gives the one ascending order.

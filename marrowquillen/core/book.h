@@ -12,6 +12,9 @@
 namespace mq {
 
 using BookSink = std::function<void(const std::string&)>;
+// Called with "." for every 100 games while a PGN file is read, so that a
+// long run shows it is working.
+using ProgressSink = std::function<void(const char*)>;
 
 inline constexpr char kBookFileName[] = "Marrowquillen.book";
 inline constexpr char kBookHeader[] = "Marrowquillen Book File";  // 23 bytes, no terminator
@@ -46,7 +49,8 @@ class Book {
 
 // Builds the book file from a PGN file; false (and nothing written) when the
 // PGN is missing or a limit is passed.
-bool build_book(const std::string& pgn_path, const std::string& book_path, const BookSink& out);
+bool build_book(const std::string& pgn_path, const std::string& book_path, const BookSink& out,
+                const ProgressSink& progress = {});
 
 // Writes a file through a temporary one renamed into place when complete.
 bool write_replacing(const std::string& path, const std::string& bytes);

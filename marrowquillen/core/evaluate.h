@@ -3,10 +3,9 @@
 #include <atomic>
 
 #include "core/board.h"
+#include "core/score.h"
 
 namespace mq {
-
-constexpr int kFullWindow = 32000;
 
 // The NumBeers option: at 10 the evaluation is material only.
 extern std::atomic<int> g_num_beers;
@@ -19,7 +18,7 @@ struct EvalInfo {
 // Score from the side to move's view. `trace_level` is accepted for the
 // "eval" command and prints nothing.
 int evaluate(const Board& b, int alpha, int beta, int ply, int trace_level, EvalInfo* info = nullptr);
-inline int evaluate_full(const Board& b) { return evaluate(b, -kFullWindow, kFullWindow, 0, 0); }
+inline int evaluate_full(const Board& b) { return evaluate(b, -kInfinity, kInfinity, 0, 0); }
 
 // Both sides' king values as the search's king rule wants them (cached per
 // thread by position key).

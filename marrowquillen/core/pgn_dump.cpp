@@ -62,7 +62,8 @@ std::string move_row(long game_number, int move_number, const Board& before, Bit
 
 }  // namespace
 
-bool dump_pgn(const std::string& pgn_path, const std::string& folder, const BookSink& out) {
+bool dump_pgn(const std::string& pgn_path, const std::string& folder, const BookSink& out,
+              const ProgressSink& progress) {
   std::ifstream pgn(pgn_path);
   if (!pgn) {
     out("PGN file not found");
@@ -78,10 +79,9 @@ bool dump_pgn(const std::string& pgn_path, const std::string& folder, const Book
   PgnReader reader(pgn);
   PgnGame game;
   long number = 0;
-  std::string dots;
   while (reader.next(game)) {
     ++number;
-    if (number % 100 == 0) dots += '.';
+    if (number % 100 == 0 && progress) progress(".");
     if (game.plies > 20 && game.has_white_elo && game.has_black_elo) {
       std::snprintf(line, sizeof line, "%ld, %s, %d, %s, %d, %d, %s\n", number, game.white.c_str(), game.white_elo,
                     game.black.c_str(), game.black_elo, game.result, game.eco.c_str());
@@ -97,7 +97,7 @@ bool dump_pgn(const std::string& pgn_path, const std::string& folder, const Book
       board = after;
     }
   }
-  if (!dots.empty()) out(dots);
+  if (number >= 100) out("");  // ends the progress line
   const std::string prefix = folder.empty() ? "" : folder + "/";
   const bool written = write_replacing(prefix + "games.csv", games) && write_replacing(prefix + "moves.csv", moves);
   out(written ? "\nDone" : "\nCannot write games.csv and moves.csv");

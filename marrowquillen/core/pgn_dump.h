@@ -10,6 +10,7 @@ namespace mq {
 
 // Writes both tables into `folder`; false (and nothing written) when the PGN
 // file cannot be opened.
-bool dump_pgn(const std::string& pgn_path, const std::string& folder, const BookSink& out);
+bool dump_pgn(const std::string& pgn_path, const std::string& folder, const BookSink& out,
+              const ProgressSink& progress = {});
 
 }  // namespace mq

@@ -47,8 +47,8 @@ bool stop_now(const SearchContext& c) {
 }
 
 // Counts a node and, every (mask + 1) of the thread's nodes, asks whether the
-// search must stop.
-void count_node(SearchContext& c) {
+// search must stop; `timeout` is traced when it must.
+void count_node(SearchContext& c, const char* timeout) {
   const std::int64_t n = c.thread.node_count.load(std::memory_order_relaxed) + 1;
   c.thread.node_count.store(n, std::memory_order_relaxed);
   if ((n & c.shared.node_mask) != 0) return;
@@ -56,8 +56,10 @@ void count_node(SearchContext& c) {
   report_progress(c);
   if (!c.shared.honour_abort.load(std::memory_order_relaxed) || !c.shared.need_to_abort) return;
   if (c.shared.need_to_abort(total_nodes(), c.shared.root_move_number.load(std::memory_order_relaxed),
-                             c.shared.best_score.load(std::memory_order_relaxed)))
+                             c.shared.best_score.load(std::memory_order_relaxed))) {
+    if (c.shared.trace) c.shared.trace(2, timeout);
     c.shared.abort.store(true, std::memory_order_relaxed);
+  }
 }
 
 bool fifty_move_draw(const Board& b, int ply) {
@@ -184,7 +186,7 @@ int move_adjustment(SearchContext& c, const Node& node, int alpha, BitMove m, in
 int quiesce(SearchContext& c, int alpha, int beta, int qply, int ply) {
   Board& b = c.thread.board;
   ++c.thread.stats.quiescence_nodes;
-  count_node(c);
+  count_node(c, "Q timeout");
   if (fifty_move_draw(b, ply)) return 0;
   const bool in_check = b.check_kind != kNotInCheck;
   int best = -kInfinity, stand = 0;
@@ -264,15 +266,21 @@ int search_full(SearchContext& c, Node& node, PvLine& pv) {
   Board& b = c.thread.board;
   pv.clear();
   const int ply = node.ply;
+  // Step 1. Count the node (every (mask + 1) nodes this also asks whether
+  // the time is up); past the deepest ply the evaluation answers.
   ++c.thread.stats.nodes;
-  count_node(c);
+  count_node(c, "SearchFull() - timeout");
   c.thread.sel_depth = std::max(c.thread.sel_depth, ply);
   if (ply >= kMaxPly) return evaluate(b, node.alpha, node.beta, ply, 0);
-  // The root always searches: its caller needs a move.
+  // Step 2. Repetitions draw. The root always searches: its caller needs a
+  // move.
   if (ply > 0 && repeated(c, ply)) return 0;
   if (ply == 0) repeated(c, 0);
+  // Step 3. The fifty-move rule with little material left.
   if (fifty_move_draw(b, ply)) return 0;
 
+  // Step 4. The transposition table: a cut-off, or a move to try first and
+  // the node's flags.
   const TtProbe probe = g_trans_table.probe(b, node.depth, ply, node.alpha, node.beta);
   if (probe.cutoff && ply > 0) {
     if (probe.move != kNoMove) {
@@ -287,31 +295,39 @@ int search_full(SearchContext& c, Node& node, PvLine& pv) {
   node.in_check = b.check_kind != kNotInCheck;
   bool single = probe.single_reply;
 
+  // Step 5. The search is stopped, or a split point above was cut off.
   if (stop_now(c)) return 0;
 
+  // Step 6. Mate-distance pruning.
   if (!node.in_check) {
-    node.alpha = std::max(node.alpha, ply - 29998);
-    node.beta = std::min(node.beta, 29999 - ply);
+    node.alpha = std::max(node.alpha, ply + 2 - kMateValue);
+    node.beta = std::min(node.beta, kMateValue - 1 - ply);
     if (node.alpha >= node.beta) {
       ++c.thread.stats.mate_prunes;
       return node.alpha;
     }
   }
 
+  // Step 7. The static evaluation, corrected by the average error at this
+  // depth, and both kings' values.
   node.eval = corrected_eval(c.thread, evaluate(b, node.alpha, node.beta, ply, 0), node.depth);
   node.king_value[0] = node.king_value[1] = kUnknownKing;
   if (!node.in_check) king_values(b, node.king_value);
 
+  // Step 8. Frontier cut: far below alpha near the leaves.
   if (!node.in_check && node.eval + 1300 < node.alpha && node.depth <= 7) {
     ++c.thread.stats.razors;
     return node.eval;
   }
+  // Step 9. Less than a ply left: the evaluation when far outside the
+  // window, else the quiescence search.
   if (node.depth < 4) {
     if (!node.in_check && (node.eval + 975 <= node.alpha || node.eval - 975 >= node.beta))
       return evaluate(b, node.alpha, node.beta, ply, 0);
     return quiesce(c, node.alpha, node.beta, 16, ply);
   }
 
+  // Step 10. A single reply is extended by a ply.
   if (single || (node.in_check && count_legal(b, 2) == 1)) {
     single = true;
     if (node.extension == 0) {
@@ -320,8 +336,10 @@ int search_full(SearchContext& c, Node& node, PvLine& pv) {
     }
   }
 
+  // Step 11. Null move: pass, and search the reply four plies shallower
+  // with a zero window at beta.
   if (!probe.null_fails && node.depth > 4 && node.null_allowed && ply > 0 && !node.in_check &&
-      node.eval >= node.beta && !node.mate_threat && std::abs(node.beta) <= 29903 && node.alpha + 1 == node.beta) {
+      node.eval >= node.beta && !node.mate_threat && std::abs(node.beta) < kMateBound && node.alpha + 1 == node.beta) {
     Undo undo;
     make_null(b, undo);
     Node child;
@@ -343,6 +361,8 @@ int search_full(SearchContext& c, Node& node, PvLine& pv) {
     if (v == ply + 2 - kMateValue) node.mate_threat = true;
   }
 
+  // Step 12. Internal iterative deepening finds a first move for a
+  // window node without one.
   if (node.alpha + 1 != node.beta && node.hash_move == kNoMove && node.depth > 8) {
     Node inner = node;
     inner.depth = node.depth - 8;
@@ -360,6 +380,7 @@ int search_full(SearchContext& c, Node& node, PvLine& pv) {
     if (inner_pv.count > 0) node.hash_move = inner_pv.moves[0];
   }
 
+  // Step 13. The moves (principal-variation search, splits).
   node.single_reply = single;
   return move_loop(c, node, pv);
 }
@@ -495,7 +516,7 @@ void search_moves(SearchContext& c, Node& local, Node& at, PvLine& pv, bool work
     ++c.thread.stats.moves;
     tried[tried_count++] = m;
 
-    if (v < local.beta && std::abs(v) <= 29903) {
+    if (v < local.beta && std::abs(v) < kMateBound) {
       const int d = std::clamp(local.depth / 4, 0, kMaxPly - 1);
       c.thread.delta_sum[d] += v - local.eval;
       ++c.thread.delta_count[d];

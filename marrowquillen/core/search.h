@@ -11,14 +11,14 @@
 
 #include "core/board.h"
 #include "core/move_picker.h"
+#include "core/score.h"
 #include "core/search_stats.h"
 #include "platform/spin_lock.h"
 
 namespace mq {
 
 constexpr int kMaxPly = 96;
-constexpr int kInfinity = 32000;
-constexpr int kMateValue = 30000;
+static_assert(kMateValue - kMateBound == kMaxPly);
 
 struct PvLine {
   BitMove moves[kMaxPly];

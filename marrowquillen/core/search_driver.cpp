@@ -52,8 +52,8 @@ void summed_deltas(std::int64_t sum[kMaxPly], std::int64_t count[kMaxPly]) {
 }
 
 std::string console_score(int score) {
-  if (score >= 29905) return text("   +M%d", kMateValue - score);
-  if (score < -29904) return text("   -M%d", score + kMateValue);
+  if (score > kMateBound) return text("   +M%d", kMateValue - score);
+  if (score < -kMateBound) return text("   -M%d", score + kMateValue);
   return text("%6.2f", score / 100.0);
 }
 
@@ -276,11 +276,11 @@ SearchResult iterate(SearchThread& t, SearchShared& s, const SearchLimits& limit
     write_variation(c, pv, v, alpha, beta, true);
 
     const double at = elapsed(c);
-    if (score > 29904 && kMateValue - score <= d - 3 && score > limits.last_score) {
+    if (score > kMateBound && kMateValue - score <= d - 3 && score > limits.last_score) {
       trace(2, text("Mate score %d", score));
       break;
     }
-    if (score < -29904 && score + kMateValue <= d - 3) break;
+    if (score < -kMateBound && score + kMateValue <= d - 3) break;
     if (score == -kMateValue) break;
     if (legal.count == 1 && limits.single_reply_stops) {
       trace(1, "info string Last Iteration");
@@ -291,7 +291,11 @@ SearchResult iterate(SearchThread& t, SearchShared& s, const SearchLimits& limit
       trace(2, "Testing Mode!!!");
       break;
     }
-    if (s.next_iteration_fits && !s.next_iteration_fits(d, at, previous)) break;
+    // A ponder search spends the opponent's time: it keeps deepening, and
+    // the rule applies again after "ponderhit", with the time spent counted.
+    if (!s.pondering.load(std::memory_order_relaxed) && s.next_iteration_fits &&
+        !s.next_iteration_fits(d, at, previous))
+      break;
     previous = at;
   }
   t.board = root;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/formatted_text.h"
 #include "platform/clock.h"
 #include "platform/crash_report.h"
 #include "platform/spin_lock.h"
@@ -75,8 +76,12 @@ void SearchThreadPool::loop(int index) {
       continue;
     }
     if (!thinking_.load(std::memory_order_acquire) && state == kIdle) {
+      if (trace_) trace_(2, text("Thread %d waiting for signal", index));
+      const std::int64_t waited_from = platform::milliseconds_now();
       self.wake.wait();
       data.idle_since_ms = platform::milliseconds_now();
+      if (trace_) trace_(2, text("Thread %d done waiting for signal (%ld ms)", index,
+                                 static_cast<long>(data.idle_since_ms - waited_from)));
       continue;
     }
     if (state == kRunSearch) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "core/search.h"
@@ -34,6 +35,10 @@ class SearchThreadPool {
   void start(std::function<void()> job, SearchShared* shared);
   bool thinking() const { return thinking_.load(std::memory_order_acquire); }
 
+  // Where the threads report their waits for a signal (level 2). Set before
+  // `create`: the threads read it without a lock.
+  void set_trace(std::function<void(int level, const std::string&)> trace) { trace_ = std::move(trace); }
+
   // Runs `work(i)` on the first `threads` threads (at most all of them) and
   // returns when every one has finished. Only while no search runs.
   void run_on_threads(int threads, const std::function<void(int)>& work);
@@ -52,6 +57,7 @@ class SearchThreadPool {
   SearchShared* shared_ = nullptr;
   const std::function<void(int)>* work_ = nullptr;
   std::atomic<int> working_{0};
+  std::function<void(int level, const std::string&)> trace_;
 };
 
 extern SearchThreadPool g_search_threads;

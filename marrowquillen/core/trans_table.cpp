@@ -4,6 +4,7 @@
 
 #include "core/make_move.h"
 #include "core/move_gen.h"
+#include "core/score.h"
 #include "core/search_stats.h"
 #include "core/table_size.h"
 
@@ -12,24 +13,23 @@ namespace mq {
 TranspositionTable g_trans_table;
 
 namespace {
-constexpr int kMateScore = 29904;
 constexpr auto kRelaxed = std::memory_order_relaxed;
 
 int score_from_table(int score, int ply) {
-  if (score > kMateScore) return score - ply;
-  if (score < -kMateScore) return score + ply;
+  if (score > kMateBound) return score - ply;
+  if (score < -kMateBound) return score + ply;
   return score;
 }
 int score_to_table(int score, int ply) {
-  if (score > kMateScore) return score + ply;
-  if (score < -kMateScore) return score - ply;
+  if (score > kMateBound) return score + ply;
+  if (score < -kMateBound) return score - ply;
   return score;
 }
 }  // namespace
 
 std::uint64_t pack(const TtData& d) {
   return std::uint64_t(d.draft & 0xFF) | std::uint64_t(d.age & 7) << 8 | std::uint64_t(d.bound & 3) << 11 |
-         std::uint64_t((d.score + 32000) & 0xFFFF) << 13 | std::uint64_t(d.move & 0x7FFFFF) << 29 |
+         std::uint64_t((d.score + kInfinity) & 0xFFFF) << 13 | std::uint64_t(d.move & 0x7FFFFF) << 29 |
          std::uint64_t(d.mate_threat) << 52 | std::uint64_t(d.single_reply) << 53;
 }
 
@@ -38,7 +38,7 @@ TtData unpack(std::uint64_t w) {
   d.draft = static_cast<int>(w & 0xFF);
   d.age = static_cast<int>((w >> 8) & 7);
   d.bound = static_cast<int>((w >> 11) & 3);
-  d.score = static_cast<int>((w >> 13) & 0xFFFF) - 32000;
+  d.score = static_cast<int>((w >> 13) & 0xFFFF) - kInfinity;
   d.move = static_cast<BitMove>((w >> 29) & 0x7FFFFF);
   d.mate_threat = (w >> 52) & 1;
   d.single_reply = (w >> 53) & 1;

@@ -3,6 +3,7 @@
 #include "core/book.h"
 #include "core/pgn_dump.h"
 #include "host/trace.h"
+#include "platform/console.h"
 
 namespace mq {
 
@@ -11,6 +12,11 @@ namespace {
 Book g_book;
 
 void print(const std::string& line) { print_line("%s", line.c_str()); }
+
+void print_dot(const char* dot) {
+  print_text(dot);
+  platform::flush_out();
+}
 
 }  // namespace
 
@@ -31,7 +37,7 @@ void cmd_createbook(Host&, const Words& w) {
     print_line("Usage: createbook PGN BOOK");
     return;
   }
-  build_book(w[1], w[2], print);
+  build_book(w[1], w[2], print, print_dot);
 }
 
 void cmd_dumppgn(Host&, const Words& w) {
@@ -39,7 +45,7 @@ void cmd_dumppgn(Host&, const Words& w) {
     print_line("Usage: dumppgn PGN");
     return;
   }
-  dump_pgn(w[1], "", print);
+  dump_pgn(w[1], "", print, print_dot);
 }
 
 }  // namespace mq

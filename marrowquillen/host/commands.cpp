@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <string_view>
 
 #include "core/board_dump.h"
@@ -257,8 +258,22 @@ void cmd_help(Host&, const Words&) {
   for (const char* line : kLines) print_line("%s", line);
 }
 
+// The seed is unsigned and start-up passes the clock in seconds, far above
+// the range of the other commands' numbers. Anything but digits that fit is
+// refused and the seed stays.
+bool read_seed(const std::string& word, unsigned& seed) {
+  if (word.empty() || word.size() > 10 || !std::all_of(word.begin(), word.end(), [](char c) {
+        return c >= '0' && c <= '9';
+      }))
+    return false;
+  const unsigned long long value = std::stoull(word);
+  if (value > std::numeric_limits<unsigned>::max()) return false;
+  seed = static_cast<unsigned>(value);
+  return true;
+}
+
 void cmd_seed(Host& h, const Words& w) {
-  h.seed = static_cast<unsigned>(number_or(w, 1, static_cast<int>(h.seed)));
+  if (w.size() < 2 || !read_seed(w[1], h.seed)) return;
   std::srand(h.seed);
   build_key_tables();
 }
@@ -289,12 +304,12 @@ void cmd_result(Host& h, const Words& w) {
 }
 
 void cmd_eval(Host& h, const Words& w) {
-  if (!g_pawn_hash.enabled() && h.options[kPawnHash] > 0) {
+  if (!g_pawn_hash.enabled()) {
     std::string message;
     g_pawn_hash.allocate(h.options[kPawnHash], false, message);
     print_message(message);
   }
-  evaluate(h.board, -kFullWindow, kFullWindow, 0, number_or(w, 1, 0));
+  evaluate(h.board, -kInfinity, kInfinity, 0, number_or(w, 1, 0));
 }
 
 struct Command {

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "core/formatted_text.h"
+#include "core/score.h"
 #include "core/search_threads.h"
 #include "core/table_dump.h"
 #include "core/version.h"
@@ -36,7 +37,7 @@ bool dump_search_start(const OrderingTables& ordering, const std::vector<Key>& k
 }
 
 std::string check_blunder(int previous_score, int score) {
-  if (score >= previous_score - 600 || previous_score < -499 || score < -29904) return "";
+  if (score >= previous_score - 600 || previous_score < -499 || score < -kMateBound) return "";
   // Its own generator: the book's choices follow the seeded rand().
   std::random_device random;
   const std::string name =

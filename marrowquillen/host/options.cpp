@@ -5,7 +5,7 @@
 
 namespace mq {
 
-const OptionSpec kOptions[kOptionCount] = {
+const OptionDefinition kOptions[kOptionCount] = {
     {"Ponder", OptionKind::kCheck, 1, 0, 1},        {"OwnBook", OptionKind::kCheck, 1, 0, 1},
     {"Hash", OptionKind::kSpin, 48, 0, 2048},       {"PawnHash", OptionKind::kSpin, 256, 0, 4096},
     {"EvalHash", OptionKind::kSpin, 16, 0, 1024},   {"NumBeers", OptionKind::kSpin, 0, 0, 10},
@@ -34,8 +34,8 @@ int find_option(std::string_view name) {
 }
 
 bool parse_option_value(OptionId id, std::string_view text, int& value) {
-  const OptionSpec& spec = kOptions[id];
-  if (spec.kind == OptionKind::kCheck) {
+  const OptionDefinition& option = kOptions[id];
+  if (option.kind == OptionKind::kCheck) {
     if (same_text(text, "true")) value = 1;
     else if (same_text(text, "false")) value = 0;
     else return false;
@@ -43,18 +43,18 @@ bool parse_option_value(OptionId id, std::string_view text, int& value) {
   }
   long long number = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (error == std::errc::result_out_of_range) number = text.starts_with('-') ? spec.min : spec.max;
+  if (error == std::errc::result_out_of_range) number = text.starts_with('-') ? option.min : option.max;
   else if (error != std::errc() || end != text.data() + text.size()) return false;
-  value = static_cast<int>(number < spec.min ? spec.min : number > spec.max ? spec.max : number);
+  value = static_cast<int>(number < option.min ? option.min : number > option.max ? option.max : number);
   return true;
 }
 
 std::string option_line(OptionId id, int current) {
-  const OptionSpec& spec = kOptions[id];
-  std::string line = std::string("option name ") + spec.name;
-  if (spec.kind == OptionKind::kCheck) return line + " type check default " + (current ? "true" : "false");
-  return line + " type spin default " + std::to_string(current) + " min " + std::to_string(spec.min) + " max " +
-         std::to_string(spec.max);
+  const OptionDefinition& option = kOptions[id];
+  std::string line = std::string("option name ") + option.name;
+  if (option.kind == OptionKind::kCheck) return line + " type check default " + (current ? "true" : "false");
+  return line + " type spin default " + std::to_string(current) + " min " + std::to_string(option.min) + " max " +
+         std::to_string(option.max);
 }
 
 }  // namespace mq

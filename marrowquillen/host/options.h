@@ -12,14 +12,14 @@ enum OptionId {
   kChess960, kOptionCount
 };
 
-struct OptionSpec {
+struct OptionDefinition {
   const char* name;
   OptionKind kind;
   int default_value;
   int min, max;
 };
 
-extern const OptionSpec kOptions[kOptionCount];
+extern const OptionDefinition kOptions[kOptionCount];
 
 struct Options {
   int value[kOptionCount];

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
-#include <string_view>
 
 #include "core/board_dump.h"
 #include "core/eval_hash.h"
@@ -16,6 +14,7 @@
 #include "core/trans_table.h"
 #include "host/book_commands.h"
 #include "host/dump_commands.h"
+#include "host/go_request.h"
 #include "host/statistics.h"
 #include "host/trace.h"
 #include "platform/clock.h"
@@ -46,41 +45,27 @@ SearchJob g_job;
 std::vector<BitMove> g_next_solutions;
 std::atomic<BitMove> g_last_best{kNoMove};
 
-bool same_word(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-
-// A number parameter; absent, unreadable or negative numbers give -1.
-long long number_at(const Words& w, std::size_t i) {
-  if (i >= w.size()) return -1;
-  char* end = nullptr;
-  const long long value = std::strtoll(w[i].c_str(), &end, 10);
-  if (end == w[i].c_str() || value < 0) return -1;
-  return std::min<long long>(value, 1000000000000LL);
-}
-
 void trace_sink(int level, const std::string& text) { trace(level, "%s", text.c_str()); }
 
 }  // namespace
 
+// A table whose option is 0 stays absent, and every search that would
+// allocate it says so ("... disabled").
 void allocate_search_tables(const Options& o) {
   std::string message;
   auto report = [&message] {
     if (!message.empty()) print_line("%s", message.c_str());
     message.clear();
   };
-  if (!g_trans_table.enabled() && o[kHash] > 0) {
+  if (!g_trans_table.enabled()) {
     g_trans_table.allocate(o[kHash], false, message);
     report();
   }
-  if (!g_pawn_hash.enabled() && o[kPawnHash] > 0) {
+  if (!g_pawn_hash.enabled()) {
     g_pawn_hash.allocate(o[kPawnHash], false, message);
     report();
   }
-  if (!g_eval_hash.enabled() && o[kEvalHash] > 0) {
+  if (!g_eval_hash.enabled()) {
     g_eval_hash.allocate(o[kEvalHash], false, message);
     report();
   }
@@ -234,6 +219,8 @@ void set_thread_count(int count) {
   wait_for_search_end();
   count = std::clamp(count, 1, kMaxThreads);
   print_line("Initialising %d threads", count);
+  // The threads read the sink unlocked: it is set only while none runs.
+  if (g_search_threads.count() == 0) g_search_threads.set_trace(trace_sink);
   g_search_threads.create(count);
 }
 
@@ -250,79 +237,48 @@ void shut_down_searches() {
 }
 
 void cmd_go(Host& h, const Words& w) {
+  // Step 1. Wait for the last search to end.
   trace(2, "waiting to go");
   const std::int64_t waited_from = platform::milliseconds_now();
   wait_for_search_end();
   trace(2, "ready to go (%ld ms)", static_cast<long>(platform::milliseconds_now() - waited_from));
   if (g_search_threads.count() == 0) g_search_threads.create(h.options[kNumThreads]);
 
+  // Step 2. The side to move is the engine's colour; the limits come from
+  // the line alone (nothing of the last "go" is kept).
   SearchJob& job = g_job;
   job.host = &h;
   job.own_colour = h.board.side;
   h.own_colour = h.board.side;
+  const GoRequest go = read_go_request(w);
   TimeControl& tc = h.time;
   tc.own_colour = h.board.side;
-  tc.fixed_time = true;
-  tc.node_limit = 0;
-  tc.max_depth = 96;
-  for (SideClock& side : tc.side) side = SideClock{};
-  job.infinite = false;
-  job.ponder_search = false;
-  bool moves_to_go_given = false;
-  for (std::size_t i = 1; i < w.size(); ++i) {
-    const std::string& word = w[i];
-    if (same_word(word, "infinite")) {
-      tc.fixed_time = true;
-      tc.side[0].time_for_move = tc.side[1].time_for_move = 999999999;
-      tc.max_depth = 96;
-      job.infinite = true;
-      continue;
-    }
-    if (same_word(word, "ponder")) {
-      if (h.options[kPonder]) job.ponder_search = true;
-      continue;
-    }
-    const long long value = number_at(w, i + 1);
-    if (same_word(word, "movetime")) {
-      if (value < 0) continue;
-      tc.fixed_time = true;
-      tc.side[0].time_for_move = tc.side[1].time_for_move = static_cast<double>(value) / 1000;
-    } else if (same_word(word, "wtime") || same_word(word, "btime")) {
-      if (value < 0) continue;
-      tc.side[word[0] == 'w' || word[0] == 'W' ? 0 : 1].clock = static_cast<double>(value) / 1000;
-      tc.fixed_time = false;
-    } else if (same_word(word, "winc") || same_word(word, "binc")) {
-      if (value < 0) continue;
-      tc.side[word[0] == 'w' || word[0] == 'W' ? 0 : 1].increment = static_cast<double>(value) / 1000;
-      tc.fixed_time = false;
-    } else if (same_word(word, "movestogo")) {
-      // "movestogo 0" counts as absent.
-      if (value <= 0) continue;
-      tc.side[0].moves_to_go = tc.side[1].moves_to_go = static_cast<int>(std::min<long long>(value, 10000));
-      tc.fixed_time = false;
-      moves_to_go_given = true;
-    } else if (same_word(word, "depth")) {
-      if (value < 0) continue;
-      tc.fixed_time = true;
-      tc.side[0].time_for_move = tc.side[1].time_for_move = 999999999;
-      tc.max_depth = static_cast<int>(std::clamp<long long>(value, 1, 96));
-    } else if (same_word(word, "nodes")) {
-      if (value < 0) continue;
-      tc.node_limit = value;
-      tc.fixed_time = false;
-    } else {
-      continue;
-    }
-    ++i;
+  tc.fixed_time = go.fixed_time;
+  tc.node_limit = go.node_limit;
+  tc.max_depth = go.max_depth;
+  for (int side = 0; side < 2; ++side) {
+    tc.side[side] = SideClock{};
+    tc.side[side].clock = go.clock[side];
+    tc.side[side].increment = go.increment[side];
+    tc.side[side].time_for_move = go.time_for_move;
+    tc.side[side].moves_to_go = go.moves_to_go;
   }
-  if (!moves_to_go_given) {
+  job.infinite = go.infinite;
+  job.ponder_search = go.ponder && h.options[kPonder];
+
+  // Step 3. Moves to go by the material left when the line gives none.
+  if (go.moves_to_go == 0) {
     const int material = h.board.material[kWhite] + h.board.material[kBlack];
     tc.side[0].moves_to_go = tc.side[1].moves_to_go = material < 3221 ? 15 : 40;
   }
+
+  // Step 4. The time for the move, and the tables when they are absent.
   allocate_time(tc, trace_sink);
   if (tc.node_limit == 0 && tc.fixed_time) tc.node_mask = tc.side[tc.own_colour].time_for_move < 0.1 ? 255 : 1023;
   allocate_search_tables(h.options);
 
+  // Step 5. What the search threads share: flags, clocks and the callbacks
+  // to the time rules.
   SearchShared& s = job.shared;
   s.abort.store(false, std::memory_order_relaxed);
   s.pondering.store(job.ponder_search, std::memory_order_relaxed);
@@ -372,6 +328,7 @@ void cmd_go(Host& h, const Words& w) {
     return need_to_abort(g_job.time, p, trace_sink);
   };
 
+  // Step 6. Report the start of the search.
   const SideClock& own = tc.side[tc.own_colour];
   if (h.uci)
     trace(1,
@@ -386,7 +343,8 @@ void cmd_go(Host& h, const Words& w) {
         to_fen(h.board, h.full_move).c_str(), g_search_threads.count(), own.time_for_move);
   if (!h.uci) print_line("Time          Nodes  Depth/Max   Score    Line");
 
-  // The key line holds the game and room for the search's own plies.
+  // Step 7. Hand the board, the key line (the game, then room for the
+  // search's own plies) and the book move to the first search thread.
   std::vector<Key> keys = h.game_keys;
   if (keys.empty()) keys.push_back(repetition_key(h.board));
   const int game_ply = static_cast<int>(keys.size()) - 1;

@@ -43,7 +43,7 @@ void start_up(Host& host) {
   set_thread_count(1);
 
   host.seed = static_cast<unsigned>(platform::unix_seconds());
-  trace(2, "Seed = %d", static_cast<int>(host.seed));
+  trace(2, "Seed = %u", host.seed);
   const Options& o = host.options;
   const std::string commands[] = {
       "seed " + std::to_string(host.seed),

@@ -34,7 +34,7 @@ bool read_tests(const std::string& path, std::vector<EpdLine>& tests) {
 }
 
 void allocate_pawn_hash(const Host& h) {
-  if (g_pawn_hash.enabled() || h.options[kPawnHash] <= 0) return;
+  if (g_pawn_hash.enabled()) return;
   std::string message;
   g_pawn_hash.allocate(h.options[kPawnHash], false, message);
   if (!message.empty()) print_line("%s", message.c_str());
@@ -143,7 +143,7 @@ void cmd_testeval(Host& h, const Words& w) {
       print_line("Illegal FEN: %s", test.fen.c_str());
       continue;
     }
-    const int lazy = evaluate(b, -kFullWindow, -kFullWindow, 0, 0);
+    const int lazy = evaluate(b, -kInfinity, -kInfinity, 0, 0);
     const int full = evaluate_full(b);
     print_line("Test #%03d (%s):\t%d", number, test.name.c_str(), full);
     const int difference = std::abs(full - lazy);

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "core/score.h"
+
 namespace mq {
 
 struct SideClock {
@@ -28,9 +30,6 @@ struct TimeControl {
 };
 
 using MessageSink = std::function<void(int level, const std::string& text)>;
-
-// Scores above this are mates.
-constexpr int kMateBound = 29904;
 
 // The time for the move of each side with moves to go (skipped when the time
 // is fixed or a node limit is set), the node check interval and the

@@ -33,7 +33,6 @@ char g_module_name[4096];
 char g_system_lines[2048];  // user, system, processor, memory: preformatted
 char g_module_lines[16384];  // the loaded modules, preformatted
 long g_utc_offset = 0;       // local time minus UTC, seconds
-std::string g_report_path_text;
 
 char g_report[64 * 1024];
 
@@ -320,8 +319,7 @@ void install_crash_handler(const std::string& program_name, const std::string& f
     char cwd[4096];
     if (access(directory.c_str(), W_OK) != 0 && getcwd(cwd, sizeof cwd)) directory = cwd;
   }
-  g_report_path_text = directory + "/" + kReportName;
-  copy_text(g_report_path, sizeof g_report_path, g_report_path_text);
+  copy_text(g_report_path, sizeof g_report_path, directory + "/" + kReportName);
   copy_text(g_program, sizeof g_program, program_name);
   copy_text(g_module_name, sizeof g_module_name, exe.empty() ? program_name : exe);
   copy_text(g_system_lines, sizeof g_system_lines, system_lines(program_name));
@@ -366,8 +364,6 @@ void use_alternate_stack_on_this_thread() {
   alt.ss_size = kThreadAltStackSize;
   if (sigaltstack(&alt, nullptr) != 0) stack.memory.reset();
 }
-
-std::string crash_report_path() { return g_report_path_text; }
 
 // Not instrumented: the sanitizers would report the store themselves instead
 // of letting the fault reach the handler.

@@ -21,9 +21,6 @@ void install_crash_handler(const std::string& program_name, const std::string& f
 // own alternate stack). Once per thread; the installing thread has one.
 void use_alternate_stack_on_this_thread();
 
-// The report's path as installed (empty before installation).
-std::string crash_report_path();
-
 // Writes to address 0: the deliberate fault the tests crash the program with.
 [[noreturn]] void fault_for_test();
 

@@ -261,7 +261,9 @@ bool Engine::SetLevel(const std::string& line) {
   if (!moves || !minutes || !seconds || !increment) return false;
   const int base = *minutes * 60 + *seconds;
   level_moves_ = *moves;
-  level_base_ = base;
+  // Shown in the status line as the command gave it: minutes alone, or the
+  // minutes:seconds form in seconds.
+  level_base_ = colon == std::string::npos ? *minutes : base;
   level_increment_ = *increment;
   own_clock_ = clamp_to_int(static_cast<long long>(base) * 100);
   return true;

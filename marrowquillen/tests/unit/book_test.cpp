@@ -227,6 +227,8 @@ TEST(BookFile, DamagedFilesAreReadUpToTheirLastGoodRecord) {
     book.load(path, out.sink());
     EXPECT_EQ(book.entries().size(), c.entries) << c.what;
     EXPECT_TRUE(out.has(c.message)) << c.what;
+    // Nothing read is no book: no success line.
+    EXPECT_EQ(out.has("Successfully loaded opening book file"), c.entries > 0) << c.what;
     bool disable = false;
     book.probe(start_position(), 1, out.sink(), disable);  // reads nothing outside the file
   }
@@ -259,6 +261,29 @@ TEST(BookFile, StoredMovesThatAreNotLegalAreNotPlayed) {
   EXPECT_EQ(book.probe(start_position(), 3, out.sink(), disable), kNoMove);
   EXPECT_TRUE(disable);
   EXPECT_TRUE(out.has("WARNING Cannot find book file " + path));
+}
+
+// Both PGN readers show a dot for every 100 games as they read them, before
+// the lines that end their run.
+TEST(PgnProgress, ADotEveryHundredGamesWhileReading) {
+  TempFolder folder;
+  const std::string fixture = read_bytes(kFixture);
+  const std::string first_game = fixture.substr(0, fixture.find("[Event", 1));
+  std::string games;
+  for (int i = 0; i < 250; ++i) games += first_game;
+  const std::string pgn = folder.file("many.pgn");
+  write_bytes(pgn, games);
+
+  std::vector<std::string> events;
+  const BookSink lines = [&events](const std::string& l) { events.push_back(l); };
+  const ProgressSink dots = [&events](const char* dot) { events.push_back(std::string("progress ") + dot); };
+  ASSERT_TRUE(build_book(pgn, folder.file("b.book"), lines, dots));
+  const std::vector<std::string> book_start(events.begin(), events.begin() + 4);
+  EXPECT_EQ(book_start, (std::vector<std::string>{"Parsing " + pgn + " ...", "progress .", "progress .",
+                                                  "\nParsed 250 games, processed 250 games and stored 10 positions"}));
+  events.clear();
+  ASSERT_TRUE(dump_pgn(pgn, folder.path.string(), lines, dots));
+  EXPECT_EQ(events, (std::vector<std::string>{"Parsing " + pgn + " ...", "progress .", "progress .", "", "\nDone"}));
 }
 
 TEST(PgnDump, WritesGamesAndMovesTables) {

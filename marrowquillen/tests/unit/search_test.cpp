@@ -2,6 +2,8 @@
 // positions whose answer is known.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "core/move_picker.h"
 #include "core/notation.h"
 #include "core/search.h"
@@ -106,6 +108,27 @@ TEST_F(SearchTest, WinsHangingMaterialAndAvoidsLosingIt) {
   fen_ = "4k3/8/8/3p4/4N3/8/8/4K3 w - - 0 1";
   const SearchResult r = run(fen_, 5);
   EXPECT_GT(r.score, 100);
+}
+
+// A timeout is traced by the node that asked: a full-width node or a
+// quiescence node. Every node asks here, and the answer turns to "stop"
+// after `limit` nodes, so that the question falls on nodes of both kinds.
+TEST_F(SearchTest, TimeoutIsTracedByTheKindOfNodeThatSawIt) {
+  fen_ = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3";
+  std::set<std::string> timeouts;
+  for (int limit = 1; limit <= 300; ++limit) {
+    std::vector<std::string> lines;
+    shared_.abort.store(false);
+    shared_.node_mask = 0;
+    shared_.trace = [&lines](int level, const std::string& message) {
+      if (level == 2) lines.push_back(message);
+    };
+    shared_.need_to_abort = [limit](std::int64_t nodes, int, int) { return nodes >= limit; };
+    run(fen_, 3);
+    for (const std::string& line : lines)
+      if (line.find("timeout") != std::string::npos) timeouts.insert(line);
+  }
+  EXPECT_EQ(timeouts, (std::set<std::string>{"SearchFull() - timeout", "Q timeout"}));
 }
 
 }  // namespace
