@@ -9,8 +9,8 @@
 #include "position/make_move.h"
 #include "position/movegen.h"
 #include "position/notation.h"
+#include "position/score.h"
 #include "search/alpha_beta.h"
-#include "search/score.h"
 #include "search/search_text.h"
 
 namespace velmora {
