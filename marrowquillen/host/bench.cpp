@@ -1,6 +1,8 @@
 #include "host/bench.h"
 
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 
@@ -13,6 +15,8 @@
 namespace mq {
 
 namespace {
+
+constexpr int kCommandLineBenchDepth = 13;  // about ten seconds
 
 struct BenchPosition {
   const char* heading;
@@ -111,6 +115,37 @@ std::vector<std::string> bench_positions() {
   for (const Suite& suite : kSuites)
     for (const BenchPosition& p : suite.positions) fens.push_back(p.fen);
   return fens;
+}
+
+int bench_from_command_line(Host& h, const char* depth_text) {
+  const int depth = depth_text ? std::atoi(depth_text) : kCommandLineBenchDepth;
+  if (depth < 1) {
+    std::fprintf(stderr, "bench: the depth must be a positive number\n");
+    return 2;
+  }
+  // The keys come from the seed, and with them the table slots each position
+  // takes: a seed of the clock would change the count from run to run.
+  for (const char* setup : {"seed 1", "setoption name NumThreads value 1", "setoption name OwnBook value false",
+                            "setoption name LogStats value false", "setoption name TraceLevel value 0"})
+    command(h, setup);
+  std::int64_t total_nodes = 0;
+  double total_seconds = 0;
+  for (const Suite& suite : kSuites) {
+    if (!same_type(suite.type, "PGO")) continue;
+    for (const BenchPosition& p : suite.positions) {
+      command(h, "ucinewgame");
+      command(h, std::string("loadfen ") + p.fen);
+      const double start = platform::seconds_now();
+      command(h, "go depth " + std::to_string(depth));
+      wait_for_search_end();
+      total_seconds += platform::seconds_now() - start;
+      total_nodes += nodes_of_last_search();
+    }
+  }
+  print_line("Nodes searched: %lld", static_cast<long long>(total_nodes));
+  print_line("Nodes/second: %lld",
+             static_cast<long long>(total_seconds > 0 ? static_cast<double>(total_nodes) / total_seconds : 0.0));
+  return 0;
 }
 
 void cmd_bench(Host& h, const Words& w) {

@@ -1,4 +1,7 @@
+#include <cstring>
+
 #include "host/engine.h"
+#include "tools/search_benchmark.h"
 
 namespace {
 
@@ -8,4 +11,8 @@ velmora::Engine& engine = *new velmora::Engine;
 
 }  // namespace
 
-int main(int argc, char** argv) { return engine.Run(argc, argv); }
+int main(int argc, char** argv) {
+  // The benchmark searches on its own tables; the engine object stays idle.
+  if (argc > 1 && std::strcmp(argv[1], "bench") == 0) return velmora::run_bench_command(argc > 2 ? argv[2] : nullptr);
+  return engine.Run(argc, argv);
+}
