@@ -1,18 +1,14 @@
 #!/usr/bin/env python3
 """The include checker on small repositories made for each case."""
 import contextlib
-import importlib.machinery
-import importlib.util
 import io
 import os
+import runpy
 import tempfile
 import unittest
 
-# The checker is a script without a .py suffix: loaded by hand.
-_LOADER = importlib.machinery.SourceFileLoader(
-    "check_includes", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "check-includes"))
-CHECKER = importlib.util.module_from_spec(importlib.util.spec_from_loader("check_includes", _LOADER))
-_LOADER.exec_module(CHECKER)
+# The checker's functions, read from the script (it has no .py suffix).
+CHECKER = runpy.run_path(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "check-includes"))
 
 # Files every case starts from: one header in each velmora layer and one in
 # another deliverable.
@@ -38,7 +34,7 @@ def run_checker(extra_files):
                 out.write(text)
         output = io.StringIO()
         with contextlib.redirect_stdout(output):
-            status = CHECKER.main(["check-includes", root])
+            status = CHECKER["main"](["check-includes", root])
         return status, output.getvalue()
 
 
