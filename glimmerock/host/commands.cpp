@@ -1,8 +1,10 @@
 // The UCI command reader: commands are told apart by their first letter and
-// the length of their first word.
+// the length of their first word, so any word of a command's length acts as
+// that command (a GUI only ever sends the real words).
 #include <cstdlib>
 #include <deque>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "board/board.h"
@@ -14,6 +16,20 @@
 
 namespace glimmerock {
 namespace {
+
+constexpr size_t length_of(std::string_view word) { return word.size(); }
+
+// "uci" is the one command read as its whole text, a word beginning 'q' the
+// one read by its first letter alone; "ponderhit" and "setoption" share a
+// length and are told apart by the 'p'.
+constexpr size_t kGoLength = length_of("go");
+constexpr size_t kStopLength = length_of("stop");
+constexpr size_t kIsReadyLength = length_of("isready");
+constexpr size_t kPositionLength = length_of("position");
+constexpr size_t kPonderHitLength = length_of("ponderhit");
+constexpr size_t kSetOptionLength = length_of("setoption");
+constexpr size_t kNewGameLength = length_of("ucinewgame");
+static_assert(kPonderHitLength == kSetOptionLength);
 
 std::deque<std::string> g_kept;  // lines that came during a search
 std::string g_go_parameters;
@@ -95,7 +111,7 @@ void setoption_command(const std::string& rest) {
   std::string value = joined(words, value_at + 1, words.size());
   if (name.empty()) return;
   SearchControl& c = g_control;
-  switch (name[0]) {
+  switch (name[0]) {  // options go by the first letter of their name
     case 'H': {
       long mb = digits_of(value, 512);
       hash_resize(mb == 0 ? 1 : int(mb));
@@ -146,27 +162,29 @@ bool handle_command(const std::string& line, bool searching) {
   SearchControl& c = g_control;
   if (word[0] == 'q') std::exit(0);
   if (word == "uci") return write_line(kIdentification), true;
+  // Answered at once, also during a search.
   switch (word.size()) {
-    case 4: c.flags = kStop; return true;
-    case 7: write_line("readyok"); return true;
-    case 9:
+    case kStopLength: c.flags = kStop; return true;
+    case kIsReadyLength: write_line("readyok"); return true;
+    case kPonderHitLength:
       if (word[0] == 'p') {
         c.flags &= ~(kPondering | kInfinite);
         return true;
       }
-      break;
-    case 2: case 8: case 10: break;
+      break;  // setoption
+    case kGoLength: case kPositionLength: case kNewGameLength: break;
     default: return true;  // not a command
   }
+  // Kept until the search has ended.
   if (searching) return false;
   switch (word.size()) {
-    case 2:
+    case kGoLength:
       g_go_parameters = rest;
       c.flags = 0;
       break;
-    case 8: position_command(rest); break;
-    case 9: setoption_command(rest); break;
-    case 10: new_game(); break;
+    case kPositionLength: position_command(rest); break;
+    case kSetOptionLength: setoption_command(rest); break;
+    case kNewGameLength: new_game(); break;
   }
   return true;
 }

@@ -11,6 +11,7 @@
 #include "platform/output.h"
 #include "search/control.h"
 #include "search/hash_table.h"
+#include "search/score.h"
 #include "search/search.h"
 
 namespace glimmerock {
@@ -38,22 +39,22 @@ void begin_search() {
 // Runs iterations until the time rules, a mate or a stop end them.
 void iterate(int max_depth) {
   SearchControl& c = g_control;
-  int beta = 32000;
+  int beta = kInfinity;
   for (int i = 1; i <= max_depth; ++i) {
     c.iteration = i;
     c.flags = i == 1 ? c.flags | kRootMoveDone : c.flags & ~kRootMoveDone;
     c.second_move = 0;
-    c.second_score = -32000;
+    c.second_score = -kInfinity;
     Move slot = c.best_move;
-    int e = search(0, i, -32000, -16384, true, slot, 0, beta);
+    int e = search(0, i, -kInfinity, -kMateBound, true, slot, 0, beta);
     if (unwinding()) return;
     if (e >= beta) {
       beta = std::abs(e) + e + 32;
       --i;
       continue;
     }
-    if (std::abs(c.best_score) >= 29998 - i &&
-        (c.second_mode != 2 || std::abs(c.second_score) >= 29998 - i))
+    if (std::abs(c.best_score) >= kMateReach - i &&
+        (c.second_mode != 2 || std::abs(c.second_score) >= kMateReach - i))
       return;
     int64_t t = elapsed_ms();
     int expected = c.expected_score;

@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/output.h"
 #include "search/hash_table.h"
+#include "search/score.h"
 
 namespace glimmerock {
 
@@ -14,9 +15,9 @@ uint32_t elapsed_ms() { return now_ms() - g_control.start_ms; }
 
 // Built by appending: gcc 12 warns falsely (-Wrestrict) on "text" + std::string.
 std::string score_text(int score) {
-  std::string text(score > 16384 || score < -16384 ? "mate " : "cp ");
-  if (score > 16384) return text.append(std::to_string((30002 - score) / 2));
-  if (score < -16384) return text.append(std::to_string(-((score + 30001) / 2)));
+  std::string text(score > kMateBound || score < -kMateBound ? "mate " : "cp ");
+  if (score > kMateBound) return text.append(std::to_string((kMateScore + 2 - score) / 2));
+  if (score < -kMateBound) return text.append(std::to_string(-((score + kMateScore + 1) / 2)));
   return text.append(std::to_string(score));
 }
 

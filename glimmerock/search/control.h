@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/board.h"
+#include "search/score.h"
 
 namespace glimmerock {
 
@@ -22,7 +23,7 @@ struct SearchControl {
   Move best_move = 0;
   int32_t best_score = 0;
   Move second_move = 0;
-  int32_t second_score = -32000;
+  int32_t second_score = -kInfinity;
   int32_t expected_score = 0;
   int32_t previous_stop_depth = 0;
   // Options.

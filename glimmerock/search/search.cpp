@@ -10,17 +10,20 @@
 #include "search/control.h"
 #include "search/evaluate.h"
 #include "search/hash_table.h"
+#include "search/score.h"
 
 namespace glimmerock {
 namespace {
 
 constexpr int kDone = INT_MIN;  // order value of a move searched or dropped
-constexpr int kNullMarker = 12345;
+constexpr int kHashMoveOrder = 32767;  // above every score: the table's move goes first
 
 // Mate scores lose one point per ply on the way up, so bounds passed down
 // gain one.
-int toward_zero(int score) { return score - score / 16384; }
-int away_from_zero(int bound) { return bound > 16384 ? bound + 1 : bound < -16384 ? bound - 1 : bound; }
+int toward_zero(int score) { return score - score / kMateBound; }
+int away_from_zero(int bound) {
+  return bound > kMateBound ? bound + 1 : bound < -kMateBound ? bound - 1 : bound;
+}
 
 // Whether the position after a move (key) stood on the board earlier since
 // the last irreversible move. Only even distances can repeat: the key holds
@@ -52,7 +55,7 @@ void check_time(int ply, int result) {
   uint32_t t = elapsed_ms();
   if (int64_t(t) > c.budget ||
       (c.best_score >= c.expected_score && int64_t(t) > 2 * int64_t(c.allotment) && !(c.flags & kRootMoveDone)) ||
-      (c.second_mode && ply == 0 && c.second_score < -16384 && result >= -16383))
+      (c.second_mode && ply == 0 && c.second_score < -kMateBound && result > -kMateBound))
     c.flags |= kStop;
 }
 
@@ -97,9 +100,11 @@ int search(int ply, int depth, int alpha, int margin, bool principal, Move& slot
   const PlyRecord& r = g_stack[ply];
   SearchControl& c = g_control;
   int side = r.side;
+  // Step 1. The stack's end: the static score.
   if (ply >= kStackSize - 2) return evaluate(ply, side);
-  int result = depth > 0 ? -32000 : alpha;
+  int result = depth > 0 ? -kInfinity : alpha;
 
+  // Step 2. Internal iterative deepening when the table knows nothing here.
   if (depth > 1 && !hash_probe(r.key)) {
     search(ply, depth == 2 ? 1 : depth - 2, alpha, margin, principal, slot, extended, beta);
     if (unwinding()) return result;
@@ -108,12 +113,15 @@ int search(int ply, int depth, int alpha, int margin, bool principal, Move& slot
   slot = 0;
   if (ply > c.seldepth) c.seldepth = ply;
 
+  // Step 3. Move generation (at depth 0 captures and promotions only) and the
+  // input poll every 256 nodes.
   Move moves[kMaxMoves];
   alignas(16) int order[kMaxMoves + 4];
   int n = generate_moves(ply, depth, margin, moves);
   for (int i = n; i < n + 4; ++i) order[i] = kDone;  // whole rows for the pick below
   if (n > 0 && (++c.nodes & 255) == 0 && c.poll) c.poll();
 
+  // Step 4. Check: a single checker limits the evasions worth trying.
   bool checked = in_check(r, side);
   int king = r.king[colour_index(side)];
   int checkers = checked ? attacks_on(r, -side, king) : 0;
@@ -122,6 +130,8 @@ int search(int ply, int depth, int alpha, int margin, bool principal, Move& slot
   bool had_move = false;  // scored, dropped on a stored bound, or searched
   int candidates = 0;
 
+  // Step 5. Scoring a move: the second-best root move, the best move, a
+  // cutoff stored in the table, the new best root move reported.
   auto update = [&](Move m, int a) {
     if (ply == 0 && c.second_mode && best && (c.second_score < a || !c.second_move) && m != best) {
       if (a > result) {
@@ -150,6 +160,8 @@ int search(int ply, int depth, int alpha, int margin, bool principal, Move& slot
 
   // Every child's slot is read below, last move first: start all the
   // loads at once, in the order they will be needed.
+  // Step 6. Ordering: repetitions score 0, captures by victim, the table's
+  // move first; children known to the table score or drop at once.
   uint64_t keys[kMaxMoves];
   for (int i = n - 1; i >= 0; --i) {
     keys[i] = key_after(r, moves[i]);
@@ -167,7 +179,7 @@ int search(int ply, int depth, int alpha, int margin, bool principal, Move& slot
       if (update(m, 0)) return result;
       continue;
     }
-    int value = -16384 + kPieceValue[type_of(r.board[to])] + kPieceValue[move_promotion(m)];
+    int value = -kMateBound + kPieceValue[type_of(r.board[to])] + kPieceValue[move_promotion(m)];
     if (checked && r.ep_file == kNoEnPassant && mover != kKing) {
       int bonus = checkers > 1 ? -1 : evasion_bonus(r, checker, to);
       if (bonus < 0) continue;
@@ -176,10 +188,10 @@ int search(int ply, int depth, int alpha, int margin, bool principal, Move& slot
     ++candidates;
     if (attacks_on(r, -side, from)) value += kPieceValue[mover] / 32;
     if (attacks_on(r, -side, to)) value -= kPieceValue[mover] / 2;
-    if (m == hash_move) value = 32767;
+    if (m == hash_move) value = kHashMoveOrder;
     order[i] = value;
     const HashSlot* h = hash_probe(key);
-    if (!h || !(h->draft + 1 >= depth || (h->bound != kBoundAtMost && h->score > 16384))) continue;
+    if (!h || !(h->draft + 1 >= depth || (h->bound != kBoundAtMost && h->score > kMateBound))) continue;
     int s = toward_zero(h->score);
     if (h->bound != kBoundAtMost) {
       had_move = true;
@@ -193,7 +205,8 @@ int search(int ply, int depth, int alpha, int margin, bool principal, Move& slot
     }
   }
 
-  if (c.reduce >= 1 && depth > 2 && beta < 16384 && margin != kNullMarker && n > 12 && !checked && ply > 0) {
+  // Step 7. Null move.
+  if (c.reduce >= 1 && depth > 2 && beta < kMateBound && margin != kNullMoveMarker && n > 12 && !checked && ply > 0) {
     PlyRecord& pass = g_stack[ply + 1];
     pass = r;
     pass.side = int8_t(-side);
@@ -203,11 +216,12 @@ int search(int ply, int depth, int alpha, int margin, bool principal, Move& slot
     if (side < 0) pass.fullmove++;  // keeps the key history's index moving forward
     g_key_history[history_index(pass)] = pass.key;
     Move none = 0;
-    int v = -search(ply + 1, std::max(depth - 3, 1), -beta, kNullMarker, false, none, 0, 1 - beta);
+    int v = -search(ply + 1, std::max(depth - 3, 1), -beta, kNullMoveMarker, false, none, 0, 1 - beta);
     if (unwinding()) return result;
-    if (v >= beta && v < 16384) return v;
+    if (v >= beta && v < kMateBound) return v;
   }
 
+  // Step 8. Move loop, best order value first.
   int tried = 0;
   for (;;) {
     int pick = pick_move(order, n);
@@ -228,6 +242,8 @@ int search(int ply, int depth, int alpha, int margin, bool principal, Move& slot
 
     int w = 0;
     if (child.halfmove < 100) {
+      // Step 9. Extensions: check, a single candidate, principal evasions and
+      // recaptures.
       bool gives_check = in_check(child, -side);
       int l = depth > 0 ? depth - 1 : 0, e = 0;
       if (gives_check && (c.extend >= 2 || l == 0)) {
@@ -244,7 +260,9 @@ int search(int ply, int depth, int alpha, int margin, bool principal, Move& slot
       }
       if (e) l = depth;
 
-      int child_alpha = -beta, child_margin = -16384;
+      // Step 10. At the horizon: stand pat on the static score, or a capture
+      // margin in endgames.
+      int child_alpha = -beta, child_margin = -kMateBound;
       if (l == 0) {
         int static_score = evaluate(ply + 1, side);
         if (gives_check) l = 1;
@@ -262,16 +280,18 @@ int search(int ply, int depth, int alpha, int margin, bool principal, Move& slot
           child_margin = static_score - beta - 128;
         }
       }
+      // Step 11. Depth capped by the mate already found; the child's window.
       int floor = std::max(alpha, result);
-      if (floor >= 29998) break;
-      l = std::min(l, 29998 - floor);
+      if (floor >= kMateReach) break;
+      l = std::min(l, kMateReach - floor);
       int child_beta = ply == 0 && c.second_mode ? -c.second_score : -floor;
       Move child_slot = 0;
       if (const HashSlot* h = hash_probe(child.key)) child_slot = h->move;
       child_alpha = away_from_zero(child_alpha);
       child_beta = away_from_zero(child_beta);
 
-      if (c.reduce == 2 && l > 1 && value < floor && result > -16384 && !checked && !capture &&
+      // Step 12. Reduced probe of a late quiet move: dropped unless it beats the floor.
+      if (c.reduce == 2 && l > 1 && value < floor && result > -kMateBound && !checked && !capture &&
           (!principal || (e == 0 && (n > 20 || mover != kPawn)))) {
         Move probe_slot = child_slot;
         int v = -search(ply + 1, l - 1, away_from_zero(-floor - 1), child_margin, false, probe_slot, e,
@@ -279,6 +299,7 @@ int search(int ply, int depth, int alpha, int margin, bool principal, Move& slot
         if (unwinding()) return result;
         if (toward_zero(v) <= floor) continue;
       }
+      // Step 13. The full search of the move.
       bool child_principal = ply == 0 || (principal && m == hash_move);
       w = -search(ply + 1, l, child_alpha, child_margin, child_principal, child_slot, e, child_beta);
       if (unwinding()) return result;
@@ -289,14 +310,15 @@ int search(int ply, int depth, int alpha, int margin, bool principal, Move& slot
     if (ply == 0 && m != c.best_move && int64_t(elapsed_ms()) > c.allotment) c.flags |= kStop;
   }
 
-  if (depth > 0 && !had_move) result = checked ? -30000 : 0;
-  if (result == -32000) result = alpha;  // every move fell below a stored bound
+  // Step 14. Mate or stalemate, the bound stored, the time checked.
+  if (depth > 0 && !had_move) result = checked ? -kMateScore : 0;
+  if (result == -kInfinity) result = alpha;  // every move fell below a stored bound
   int bound = -2;
-  if (alpha < result && (std::abs(result) < 16384 || std::abs(result) + depth >= 29998))
+  if (alpha < result && (std::abs(result) < kMateBound || std::abs(result) + depth >= kMateReach))
     bound = kBoundExact;
   else if (alpha < result)
     bound = result > 0 ? kBoundAtMost : kBoundAtLeast;
-  else if (result < 16384)
+  else if (result < kMateBound)
     bound = kBoundAtLeast;
   if (bound != -2) store(r.key, -result, depth - extended, bound, best, true, r.progress);
   if (depth > 3) check_time(ply, result);

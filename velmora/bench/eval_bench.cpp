@@ -56,7 +56,7 @@ void run(benchmark::State& state, int alpha, int beta) {
   }
 }
 
-void BM_EvaluateFullWindow(benchmark::State& state) { run(state, -kFullWindow, kFullWindow); }
+void BM_EvaluateFullWindow(benchmark::State& state) { run(state, -kInfinity, kInfinity); }
 // A window far from every score: the lazy exit answers.
 void BM_EvaluateLazyExit(benchmark::State& state) { run(state, 5000, 5001); }
 

@@ -8,11 +8,11 @@
 #include "book/book_file.h"
 #include "book/book_stream.h"
 #include "book/epd_lines.h"
+#include "book/epd_writer.h"
 #include "platform/ini_file.h"
 #include "position/make_move.h"
 #include "position/movegen.h"
 #include "position/notation.h"
-#include "tools/epd_writer.h"
 
 namespace velmora {
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "position/position.h"
+#include "position/score.h"
 
 namespace velmora {
 namespace {
@@ -72,20 +73,22 @@ BookRecord decode_book_record(const uint8_t* bytes) {
 int16_t encode_book_score(int score) {
   if (score == kNoScore) return kBookNoScore;
   // Beyond a mate at the root nothing is a score; keep such values as that mate.
-  score = std::clamp(score, -32000, 32000);
-  if (score >= -31000 && score <= 31000) return static_cast<int16_t>(score);
-  if (score > 0) return static_cast<int16_t>(32767 - (32002 - score) / 2);
+  score = std::clamp(score, -kMateScore, kMateScore);
+  if (score >= -kMateThreshold && score <= kMateThreshold) return static_cast<int16_t>(score);
+  if (score > 0) return static_cast<int16_t>(kBookMate - mate_moves(score));
   // Being mated at once would land on the no-score value.
-  return static_cast<int16_t>(std::max((score + 32001) / 2 - 32767, kBookNoScore + 1));
+  return static_cast<int16_t>(std::max(mate_moves(score) - kBookMate, kBookNoScore + 1));
 }
 
 int decode_book_score(int16_t stored) {
   const int v = stored;
   if (v == kBookNoScore) return kNoScore;
   int score = v;
-  if (v > 31999) score = v + (v - 33532);
-  if (v < -31999) score = v + (v + 33533);
-  return std::clamp(score, -32000, 32000);
+  // Stored mates lie beyond every score; n moves go back to 2n plies less
+  // 2 for a mate given, less 1 for a mate taken.
+  if (v >= kMateScore) score = kMateScore + 2 - 2 * (kBookMate - v);
+  if (v <= -kMateScore) score = -(kMateScore + 1) + 2 * (v + kBookMate);
+  return std::clamp(score, -kMateScore, kMateScore);
 }
 
 void add_book_game(BookRecord& record, BookOutcome outcome) {

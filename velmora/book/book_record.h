@@ -8,6 +8,8 @@ namespace velmora {
 
 constexpr int kBookRecordSize = 24;
 constexpr int16_t kBookNoScore = -32767;
+// A stored mate in n moves is kBookMate - n (its negative for being mated).
+constexpr int kBookMate = 32767;
 // Counters stop here: an increment that would pass it is skipped.
 constexpr int kBookCounterLimit = 65500;
 

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "position/score.h"
+
 namespace velmora {
 namespace {
 
@@ -56,7 +58,7 @@ bool is_opponent_gaffe(const PlayedGame& game) {
 bool left_book_badly(const PlayedGame& game) {
   if (game.PlyCount() <= 2 || game.history()[game.PlyCount() - 3].kind != kBookMove) return false;
   const int now = score_back(game, 0);
-  return std::abs(now) < 31999 && now < -35;
+  return std::abs(now) < kMateScore - 1 && now < -35;
 }
 
 GameResult infer_result(const PlayedGame& game) {

@@ -5,7 +5,7 @@
 
 #include "book/epd_lines.h"
 #include "platform/ini_file.h"
-#include "search/score.h"
+#include "position/score.h"
 
 namespace velmora {
 namespace {

@@ -1,10 +1,10 @@
 #include "book/position_learning.h"
 
 #include "book/epd_lines.h"
+#include "book/epd_writer.h"
 #include "book/game_judgement.h"
 #include "position/notation.h"
 #include "search/search_text.h"
-#include "tools/epd_writer.h"
 
 namespace velmora {
 namespace {

@@ -5,12 +5,12 @@
 
 #include "position/make_move.h"
 #include "position/notation.h"
+#include "position/score.h"
 #include "search/search_text.h"
 
 namespace velmora {
 namespace {
 
-constexpr int kMateBound = 32000;
 // A black half-move that opens a row stands where the white one would be.
 const std::string kEmptyWhiteCell(39, ' ');
 const std::string kCellGap(8, ' ');
@@ -37,7 +37,7 @@ bool predicted(const std::vector<HistoryEntry>& history, std::size_t i) {
 
 std::string cell(const EpdRecord& position, const HistoryEntry& entry, bool wasPredicted) {
   const std::string move = move_to_san(entry.move, position) + (wasPredicted ? "*" : " ");
-  const std::string score = std::abs(entry.score) > kMateBound ? "0" : eval_text(entry.score);
+  const std::string score = std::abs(entry.score) > kMateScore ? "0" : eval_text(entry.score);
   char text[96];
   std::snprintf(text, sizeof text, "%10s%8s%7d%6.1lf", move.c_str(), score.c_str(), entry.iterations,
                 entry.end_time - entry.start_time);

@@ -16,7 +16,6 @@ namespace {
 
 constexpr int kLazyMargin = 100;
 constexpr int kPasserLazyLimit = 150;
-constexpr int kNoResult = 32700;
 constexpr int kKingSafetyMaterial = 1870;
 constexpr int kLazyCheckSampling = 100;
 
@@ -103,7 +102,7 @@ void Evaluation::add_pawn_structure() {
   score += passer_estimate;
 }
 
-// Returns the lazy score, or kNoResult to go on with the full evaluation.
+// Returns the lazy score, or kNoScore to go on with the full evaluation.
 // The passed-pawn tests compare the side-to-move score with the bounds as
 // given, in white's frame, for both colours.
 int Evaluation::lazy_result() {
@@ -128,16 +127,16 @@ int Evaluation::lazy_result() {
   } else if (score - kLazyMargin > beta) {
     if (score < 0 || drawish_scale(pos, kWhite) == 100) return score - kLazyMargin;
   }
-  return kNoResult;
+  return kNoScore;
 }
 
 // One position in a hundred (by key) is evaluated again in full to count how
 // often the lazy exit answers on the wrong side of the window.
 void Evaluation::verify_lazy_result(int lazyResult) {
-  if (!context.check_lazy_eval || (alpha == -kFullWindow && beta == kFullWindow)) return;
+  if (!context.check_lazy_eval || (alpha == -kInfinity && beta == kInfinity)) return;
   if (pos.key % kLazyCheckSampling != 0) return;
   ++context.statistics->lazy_eval_checks;
-  const int full = evaluate(node, -kFullWindow, kFullWindow, pos, context);
+  const int full = evaluate(node, -kInfinity, kInfinity, pos, context);
   if ((full < beta && lazyResult >= beta) || (full > alpha && lazyResult <= alpha))
     ++context.statistics->lazy_eval_errors;
 }
@@ -161,7 +160,7 @@ int Evaluation::run() {
   dangers = scaled_king_dangers(pos, node.castling, *entry, context);
   score += dangers.black - dangers.white;
   const int lazy = lazy_result();
-  if (lazy != kNoResult) {
+  if (lazy != kNoScore) {
     verify_lazy_result(lazy);
     return lazy;
   }

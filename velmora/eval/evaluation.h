@@ -10,11 +10,10 @@
 
 #include "eval/evaluation_context.h"
 #include "position/position.h"
+#include "position/score.h"
 #include "position/search_node.h"
 
 namespace velmora {
-
-constexpr int kFullWindow = 32500;
 
 int evaluate(const SearchNode& node, int alpha, int beta, const Position& pos, EvaluationContext& context);
 

@@ -1,18 +1,18 @@
 #pragma once
 // What one search thread hands to the evaluation: the settings it reads, the
-// thread's own pawn table and statistics record. Each thread has its own
+// thread's own pawn table and the evaluation's part of its statistics record. Each thread has its own
 // context, so nothing here is written by two threads.
+#include "eval/evaluation_statistics.h"
 #include "eval/pawn_hash_entry.h"
 #include "eval/pawn_hash_table.h"
 #include "position/board_types.h"
-#include "search/search_statistics.h"
 
 namespace velmora {
 
 struct EvaluationContext {
-  explicit EvaluationContext(SearchStatistics& stats) : statistics(&stats) {}
+  explicit EvaluationContext(EvaluationStatistics& stats) : statistics(&stats) {}
 
-  SearchStatistics* statistics;      // this thread's record
+  EvaluationStatistics* statistics;  // in this thread's record
   int root_side = kWhite;            // side to move at the root of the running search
   bool check_lazy_eval = false;      // CHECK_LAZYEVAL
   int blocked_pawn_penalty = 5;      // MALUS_PION_BLOQUE

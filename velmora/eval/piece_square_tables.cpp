@@ -1,7 +1,9 @@
 #include "eval/piece_square_tables.h"
 
+#include <initializer_list>
+
 #include "position/board_types.h"
-#include "position/position.h"
+#include "position/piece_square_sums.h"
 
 namespace velmora {
 namespace {
@@ -107,26 +109,27 @@ constexpr PieceSquareTables build_tables(int rootSide) {
   return t;
 }
 
+constexpr PieceSquareSums sums_of(const PieceSquareTables& tables) {
+  PieceSquareSums sums{};
+  for (int side = 0; side < 2; ++side) {
+    for (int kind = 0; kind < 7; ++kind) {
+      for (int square = 0; square < 64; ++square) {
+        sums.opening[side][kind][square] = tables.opening[side][kind][square];
+        sums.endgame[side][kind][square] = tables.endgame[side][kind][square];
+      }
+    }
+  }
+  return sums;
+}
+
 }  // namespace
 
 constinit PieceSquareTables g_piece_square_tables = build_tables(kWhite);
+constinit PieceSquareSums g_piece_square_sums = sums_of(build_tables(kWhite));
 
 void rebuild_piece_square_tables(int rootSide) {
   g_piece_square_tables = build_tables(rootSide == kBlack ? kBlack : kWhite);
-}
-
-void recompute_piece_square_sums(Position& pos) {
-  pos.psq_opening = 0;
-  pos.psq_endgame = 0;
-  for (int square = 0; square < 64; ++square) {
-    const int code = pos.board[square];
-    if (code == 0) continue;
-    const int side = piece_side(code);
-    const int kind = piece_kind(code);
-    const int sign = side == kWhite ? 1 : -1;
-    pos.psq_opening += sign * g_piece_square_tables.opening[side][kind][square];
-    pos.psq_endgame += sign * g_piece_square_tables.endgame[side][kind][square];
-  }
+  g_piece_square_sums = sums_of(g_piece_square_tables);
 }
 
 }  // namespace velmora

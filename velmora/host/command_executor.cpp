@@ -11,6 +11,7 @@
 #include "platform/number_text.h"
 #include "position/movegen.h"
 #include "position/notation.h"
+#include "position/score.h"
 
 namespace velmora {
 namespace {
@@ -213,7 +214,7 @@ Move Engine::PredictedMove() const {
   if (history.empty()) return kEmptyMove;
   const HistoryEntry& last = history.back();
   if ((last.kind == kSearchedMove || last.kind == kSearchedOffBook) && last.principal_variation.size() >= 2 &&
-      last.score != -31998) {
+      last.score != -(kMateScore - 2)) {
     return last.principal_variation[1];
   }
   if (last.kind == kPonderMove) return last.move;

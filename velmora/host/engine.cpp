@@ -34,7 +34,6 @@ Engine::Engine()
   searcher_.set_host(this);
   book_sources_.learned = &learning_.learned;
   book_sources_.style = [this](uint64_t key) { return style_book_.Lookup(key); };
-  searcher_.set_learning(&learning_, settings_.switches.book_learning || settings_.switches.blunder_learning);
   table_.set_size(settings_.hash_megabytes);
   g_console = &console_;
   set_message_sink(print_to_console);

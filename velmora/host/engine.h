@@ -68,6 +68,7 @@ class Engine : public SearchHost {
   uint32_t PendingMove() const override { return pending_move_; }
   void PrintSearchStatistics(const SearchStatistics& statistics) override;
   void AddSearchStatistics(const SearchStatistics& mainContext, double seconds) override;
+  void FillTableBeforeSearch(TranspositionTable& table, bool hasGame, bool locked) override;
 
  private:
   void PrintStartupSummary();

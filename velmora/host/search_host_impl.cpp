@@ -45,6 +45,11 @@ void Engine::AddSearchStatistics(const SearchStatistics& mainContext, double sec
   cumulative_search_seconds_ += seconds;
 }
 
+void Engine::FillTableBeforeSearch(TranspositionTable& table, bool hasGame, bool locked) {
+  const bool learning = settings_.switches.book_learning || settings_.switches.blunder_learning;
+  feed_learned_positions(learning_, learning, hasGame, table, locked, [this](const std::string& text) { Print(text); });
+}
+
 void Engine::PrintCumulativeStatistics() {
   console_.PrintText(StatisticsText(cumulative_statistics_, cumulative_search_seconds_));
 }

@@ -2,8 +2,8 @@
 // Incremental updates shared by put_piece/remove_piece and make/unmake. They
 // keep every field of the position in step except the phase, which callers
 // recompute when material changed.
-#include "eval/piece_square_tables.h"
 #include "position/board_tables.h"
+#include "position/piece_square_sums.h"
 #include "position/position.h"
 #include "position/zobrist.h"
 
@@ -59,8 +59,8 @@ inline void add_piece(Position& pos, int square, int kind) {
       pos.material[Side] += kMaterialValue[kind];
     }
   }
-  pos.psq_opening += sign * g_piece_square_tables.opening[Side][kind][square];
-  pos.psq_endgame += sign * g_piece_square_tables.endgame[Side][kind][square];
+  pos.psq_opening += sign * g_piece_square_sums.opening[Side][kind][square];
+  pos.psq_endgame += sign * g_piece_square_sums.endgame[Side][kind][square];
 }
 
 template <int Side>
@@ -84,8 +84,8 @@ inline void take_piece(Position& pos, int square, int kind) {
       pos.material[Side] -= kMaterialValue[kind];
     }
   }
-  pos.psq_opening -= sign * g_piece_square_tables.opening[Side][kind][square];
-  pos.psq_endgame -= sign * g_piece_square_tables.endgame[Side][kind][square];
+  pos.psq_opening -= sign * g_piece_square_sums.opening[Side][kind][square];
+  pos.psq_endgame -= sign * g_piece_square_sums.endgame[Side][kind][square];
 }
 
 // Moves a piece to an empty square: the same result as take_piece + add_piece
@@ -108,10 +108,10 @@ inline void shift_piece(Position& pos, int from, int to, int kind) {
     else
       list_move(pos.piece_list[Side][kind - kKnight], pos.counts[Side][kind - kPawn], from, to);
   }
-  pos.psq_opening += sign * (g_piece_square_tables.opening[Side][kind][to] -
-                             g_piece_square_tables.opening[Side][kind][from]);
-  pos.psq_endgame += sign * (g_piece_square_tables.endgame[Side][kind][to] -
-                             g_piece_square_tables.endgame[Side][kind][from]);
+  pos.psq_opening += sign * (g_piece_square_sums.opening[Side][kind][to] -
+                             g_piece_square_sums.opening[Side][kind][from]);
+  pos.psq_endgame += sign * (g_piece_square_sums.endgame[Side][kind][to] -
+                             g_piece_square_sums.endgame[Side][kind][from]);
 }
 
 }  // namespace velmora::piece_updates

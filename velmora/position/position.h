@@ -7,6 +7,7 @@
 
 #include "position/board_types.h"
 #include "position/move.h"
+#include "position/score.h"
 
 namespace velmora {
 
@@ -65,7 +66,6 @@ struct CastlingRights {
 
 // Sentinels of the EPD opcodes.
 constexpr int kAbsentOpcode = -1;
-constexpr int kNoScore = 32700;
 
 struct EpdRecord {
   int32_t side = kWhite;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "position/board_tables.h"
-#include "search/score.h"
+#include "position/score.h"
 #include "search/search_support.h"
 #include "search/see.h"
 
@@ -198,12 +198,14 @@ int AlphaBeta(ThreadContext& context, SearchNode& node, int alpha, int beta, int
   pv.clear();
   bool sensitive = pawn_to_second_or_seventh(node.last_move) || inCheck;
 
+  // Step 1. Mated, drawn by rule or material, or beyond the mate-distance floor.
   if (inCheck && node.generation_stage == 0 && count_evasions(context, node, node.moves) == 0) return -kMateScore;
   if (node.fifty >= 4 && is_repetition(node, context.game_keys)) return 0;
   if (node.fifty >= 100) return 0;
   if (is_material_draw(pos)) return 0;
   if (beta > -kInfinity && beta <= kMateDistanceFloor) return kMateDistanceFloor;
 
+  // Step 2. Transposition table probe.
   const TableAnswer table = probe_table(context, node, alpha, beta);
   Move hashMove = table.move;
   if (table.cut_at_once && kind != kPvNode) {
@@ -212,15 +214,18 @@ int AlphaBeta(ThreadContext& context, SearchNode& node, int alpha, int beta, int
   }
   if (table.mate_threat && settings.mate_threat_from_null_move) sensitive = true;
 
+  // Step 3. Endgame tablebases.
   int tablebaseScore;
   if (try_tablebases(context, node, depth, tablebaseScore)) return tablebaseScore;
 
+  // Step 4. Extensions, and the reduction of lines deeper than twice the iteration.
   ExtensionKind extensionKind;
   const int extension = extension_of(context, node, table.mate_threat, extensionKind);
   ++context.statistics.extensions[extensionKind];
   const bool deepReduction = node.ply >= 2 * context.iteration_count && !sensitive;
   int newDepth = depth + extension - (deepReduction ? 1 : 0);
 
+  // Step 5. Table cutoff at the new depth, the ply limit, the stop check.
   if (table.usable_depth >= newDepth) {
     ++context.statistics.table_cutoffs;
     return table.score;
@@ -228,6 +233,7 @@ int AlphaBeta(ThreadContext& context, SearchNode& node, int alpha, int beta, int
   if (at_ply_limit(context, node)) return static_score(context, node, alpha, beta);
   if (searcher.StopCheck(context)) return kNoScore;
 
+  // Step 6. Null move, with mate-threat detection and verification.
   bool mateThreat = table.mate_threat;
   // Without a table score at or above beta, the static score must reach beta.
   const auto reachesBeta = [&] {
@@ -246,7 +252,7 @@ int AlphaBeta(ThreadContext& context, SearchNode& node, int alpha, int beta, int
     unmake_child(context, node, kEmptyMove);
     if (context.stop) return kNoScore;
     if (result < beta) {
-      if (result == -31998 && settings.mate_threat_from_null_move) {
+      if (result == -(kMateScore - 2) && settings.mate_threat_from_null_move) {
         searcher.table().mark_mate_threat(node.key);
         mateThreat = true;
         if (extension == 0) newDepth = depth + 1;
@@ -268,6 +274,7 @@ int AlphaBeta(ThreadContext& context, SearchNode& node, int alpha, int beta, int
     }
   }
 
+  // Step 7. History reduction of moves from the unordered rest that seldom cut.
   const bool reducible = kind != kPvNode && !sensitive && extension == 0 && !deepReduction;
   if (reducible && settings.history_pruning && newDepth >= settings.min_draft_history_pruning &&
       context.from_unordered_rest[node.ply] && node.parent) {
@@ -279,6 +286,7 @@ int AlphaBeta(ThreadContext& context, SearchNode& node, int alpha, int beta, int
       --newDepth;
     }
   }
+  // Step 8. Minus-one reduction when the static score clears beta by a margin.
   if (kind != kPvNode && settings.minus_one_reduction && newDepth >= 1 && newDepth <= 3 && !sensitive &&
       !opponent_pawn_on_its_seventh(pos, node.side) && !(beta >= kMateThreshold && beta <= kMateScore) &&
       !queen_attacked(pos, node.side)) {
@@ -288,6 +296,7 @@ int AlphaBeta(ThreadContext& context, SearchNode& node, int alpha, int beta, int
       --newDepth;
     }
   }
+  // Step 9. Internal iterative deepening for a move to try first.
   if (kind != kCutNode && hashMove == kEmptyMove && settings.internal_iterative_deepening && newDepth > 2 &&
       depth > 2) {
     ++context.statistics.iid_searches;
@@ -296,8 +305,10 @@ int AlphaBeta(ThreadContext& context, SearchNode& node, int alpha, int beta, int
     if (context.stop) return kNoScore;
     hashMove = iidPv.first();
   }
+  // Step 10. Quiescence search once the depth is used up.
   if (newDepth < 1) return Quiesce(context, node, alpha, beta, -100, pv, kind);
 
+  // Step 11. Move generation.
   generate(pos, node.side, node.check, node.castling, en_passant_square(node), true, node.moves);
   node.generation_stage = 2;
   node.current_move_index = -1;
@@ -305,6 +316,7 @@ int AlphaBeta(ThreadContext& context, SearchNode& node, int alpha, int beta, int
   node.heuristic_index = -1;
   if (node.moves.count == 0) return 0;
 
+  // Step 12. Move loop: principal variation search, null window after the first move.
   const int initialAlpha = alpha;
   const bool reverseRest = context.thread_number > 0 && kind == kCutNode;
   int best = kNoScore;
@@ -330,6 +342,7 @@ int AlphaBeta(ThreadContext& context, SearchNode& node, int alpha, int beta, int
     if (context.stop) return kNoScore;
     ++tried;
 
+    // Step 13. New best move; a cutoff counts its tries for the history.
     if (best == kNoScore || result > best) {
       best = result;
       bestMove = move;
@@ -352,6 +365,7 @@ int AlphaBeta(ThreadContext& context, SearchNode& node, int alpha, int beta, int
     if (kind == kProbeNode) kind = kCutNode;
   }
 
+  // Step 14. Table store and the ordering heuristics of a quiet cutoff.
   const int bound = best == kNoScore            ? kNoBound
                     : best >= beta              ? kLowerBound
                     : best > initialAlpha       ? kExactBound

@@ -4,9 +4,9 @@
 #include "platform/clock.h"
 #include "position/make_move.h"
 #include "position/movegen.h"
+#include "position/score.h"
 #include "search/alpha_beta.h"
 #include "search/root_searcher.h"
-#include "search/score.h"
 
 namespace velmora {
 namespace {

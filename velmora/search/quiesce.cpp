@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "position/board_tables.h"
+#include "position/score.h"
 #include "search/alpha_beta.h"
-#include "search/score.h"
 #include "search/search_support.h"
 #include "search/see.h"
 

@@ -4,14 +4,13 @@
 #include <cstdio>
 #include <system_error>
 
-#include "book/learned_store.h"
 #include "eval/piece_square_tables.h"
 #include "platform/clock.h"
 #include "position/make_move.h"
 #include "position/movegen.h"
 #include "position/notation.h"
+#include "position/score.h"
 #include "search/alpha_beta.h"
-#include "search/score.h"
 #include "search/search_text.h"
 
 namespace velmora {
@@ -53,10 +52,7 @@ Move RootSearcher::Search(const EpdRecord& root, const SearchGame* game, int dep
   }
   // The threads, the locks and the reports of this search all go by it.
   thread_count_ = std::clamp(settings_.thread_count, 1, kContextCount);
-  if (learning_) {
-    feed_learned_positions(*learning_, learning_enabled_, game != nullptr, table_, thread_count_ >= 2,
-                           [this](const std::string& text) { host_->Print(text); });
-  }
+  host_->FillTableBeforeSearch(table_, game != nullptr, thread_count_ >= 2);
   const double now = seconds_now();
   soft_deadline_ = budget_ > 0 ? now + budget_ : 0;
   hard_deadline_ = budget_ > 0 ? now + 2 * budget_ : 0;

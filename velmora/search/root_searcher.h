@@ -17,8 +17,6 @@
 
 namespace velmora {
 
-struct LearningStores;
-
 class RootSearcher {
  public:
   static constexpr int kContextCount = 4;
@@ -30,11 +28,6 @@ class RootSearcher {
   RootSearcher& operator=(const RootSearcher&) = delete;
 
   void set_host(SearchHost* host) { host_ = host; }
-  // Positions learned from earlier games, loaded into the table before each search.
-  void set_learning(const LearningStores* stores, bool learningEnabled) {
-    learning_ = stores;
-    learning_enabled_ = learningEnabled;
-  }
 
   // Searches `root` (the game's current position when `game` is given; a
   // test position otherwise) and returns the best move, kEmptyMove when the
@@ -125,8 +118,6 @@ class RootSearcher {
   TablebaseAccess& tablebases_;
   std::atomic<bool>& tick_;
   SearchHost* host_ = nullptr;
-  const LearningStores* learning_ = nullptr;
-  bool learning_enabled_ = false;
 
   std::array<std::unique_ptr<ThreadContext>, kContextCount> contexts_;
   std::vector<std::thread> workers_;

@@ -9,6 +9,8 @@
 
 namespace velmora {
 
+class TranspositionTable;
+
 class SearchHost {
  public:
   virtual ~SearchHost() = default;
@@ -46,6 +48,10 @@ class SearchHost {
   // time, for the engine's record of the whole run.
   virtual void AddSearchStatistics(const SearchStatistics&, double) {}
   virtual void SetLastCommand(int code) = 0;
+  // Before every search, once the table is cleared or aged: the positions the
+  // engine has learned go into it. `hasGame`: a game's search, not a test
+  // position; `locked`: other threads will share the table.
+  virtual void FillTableBeforeSearch(TranspositionTable&, bool /*hasGame*/, bool /*locked*/) {}
 };
 
 }  // namespace velmora

@@ -1,38 +1,9 @@
 #pragma once
-// The statistics record of one search thread context. Each context owns its
-// record and is its only writer; the main thread reads the workers' records
-// while they search (node totals, the periodic statistics block), so every
-// counter is a relaxed atomic that its one writer bumps with a plain load and
-// store, as cheap as an ordinary increment.
-#include <atomic>
-#include <cstdint>
+// The statistics record of one search thread context: one writer, read by
+// the main thread while the workers search (see StatisticsCounter).
+#include "eval/evaluation_statistics.h"
 
 namespace velmora {
-
-class StatisticsCounter {
- public:
-  StatisticsCounter(int64_t value = 0) : value_(value) {}
-  StatisticsCounter(const StatisticsCounter& other) : value_(other.load()) {}
-  StatisticsCounter& operator=(const StatisticsCounter& other) {
-    store(other.load());
-    return *this;
-  }
-  operator int64_t() const { return load(); }
-  // Only the owning thread writes, so load-add-store loses nothing.
-  StatisticsCounter& operator++() {
-    store(load() + 1);
-    return *this;
-  }
-  StatisticsCounter& operator+=(int64_t amount) {
-    store(load() + amount);
-    return *this;
-  }
-
- private:
-  int64_t load() const { return value_.load(std::memory_order_relaxed); }
-  void store(int64_t value) { value_.store(value, std::memory_order_relaxed); }
-  std::atomic<int64_t> value_;
-};
 
 // Extension kinds in the order the statistics block names them.
 enum ExtensionKind : int {
@@ -53,7 +24,8 @@ inline constexpr const char* kExtensionNames[kExtensionKindCount] = {
     "no extension", "1move", "2moves", "check", "recapt", "7th rank", "pawnEndgame", "mateThreat", "undo",
     "tactExchange"};
 
-struct SearchStatistics {
+// The evaluation's own counters are the base part (eval/evaluation_statistics.h).
+struct SearchStatistics : EvaluationStatistics {
   StatisticsCounter nodes = 0;
   StatisticsCounter pruned_moves = 0;
   StatisticsCounter pruning_errors = 0;
@@ -70,16 +42,9 @@ struct SearchStatistics {
   StatisticsCounter quiesce_fail_highs_first_move = 0;
   StatisticsCounter quiesce_fail_highs = 0;
   StatisticsCounter cutoff_position_sum = 0;
-  StatisticsCounter evaluations = 0;  // full evaluations (the lazy exit not taken)
   StatisticsCounter table_probes = 0;
   StatisticsCounter table_hits = 0;
   StatisticsCounter table_cutoffs = 0;
-  StatisticsCounter lazy_eval_checks = 0;
-  StatisticsCounter lazy_eval_errors = 0;
-  StatisticsCounter pawn_hash_probes = 0;
-  StatisticsCounter pawn_hash_misses = 0;
-  StatisticsCounter king_hash_probes = 0;  // shelter cache
-  StatisticsCounter king_hash_misses = 0;
   StatisticsCounter null_move_tries = 0;
   StatisticsCounter null_move_successes = 0;
   StatisticsCounter null_move_cutoff_errors = 0;
@@ -91,6 +56,7 @@ struct SearchStatistics {
 };
 
 inline SearchStatistics& SearchStatistics::operator+=(const SearchStatistics& o) {
+  EvaluationStatistics::operator+=(o);
   nodes += o.nodes;
   pruned_moves += o.pruned_moves;
   pruning_errors += o.pruning_errors;
@@ -106,16 +72,9 @@ inline SearchStatistics& SearchStatistics::operator+=(const SearchStatistics& o)
   quiesce_fail_highs_first_move += o.quiesce_fail_highs_first_move;
   quiesce_fail_highs += o.quiesce_fail_highs;
   cutoff_position_sum += o.cutoff_position_sum;
-  evaluations += o.evaluations;
   table_probes += o.table_probes;
   table_hits += o.table_hits;
   table_cutoffs += o.table_cutoffs;
-  lazy_eval_checks += o.lazy_eval_checks;
-  lazy_eval_errors += o.lazy_eval_errors;
-  pawn_hash_probes += o.pawn_hash_probes;
-  pawn_hash_misses += o.pawn_hash_misses;
-  king_hash_probes += o.king_hash_probes;
-  king_hash_misses += o.king_hash_misses;
   null_move_tries += o.null_move_tries;
   null_move_successes += o.null_move_successes;
   null_move_cutoff_errors += o.null_move_cutoff_errors;

@@ -6,17 +6,24 @@
 #include "position/make_move.h"
 #include "position/movegen.h"
 #include "position/notation.h"
-#include "search/score.h"
+#include "position/score.h"
 
 namespace velmora {
+namespace {
+
+// What xboard shows for a mate in n moves: this value minus n.
+constexpr int kShownMate = 32767;
+
+}  // namespace
+
 std::string score_text(int score) {
   int shown;
   if (score == kNoScore || std::abs(score) > kMateScore) {
-    shown = -32767;
+    shown = -kShownMate;
   } else if (score > kMateThreshold) {
-    shown = 32767 - (32002 - score) / 2;
+    shown = kShownMate - mate_moves(score);
   } else if (score < -kMateThreshold) {
-    shown = (score + 32001) / 2 - 32767;
+    shown = mate_moves(score) - kShownMate;
   } else {
     shown = score;
   }
@@ -25,19 +32,19 @@ std::string score_text(int score) {
 
 std::string uci_score_text(int score) {
   if (score == kNoScore || std::abs(score) > kMateScore) return "cp 0";
-  if (score > kMateThreshold) return "mate " + std::to_string((32002 - score) / 2);
-  if (score < -kMateThreshold) return "mate -" + std::to_string((score + 32001) / 2);
+  if (score > kMateThreshold) return "mate " + std::to_string(mate_moves(score));
+  if (score < -kMateThreshold) return "mate -" + std::to_string(mate_moves(score));
   return "cp " + std::to_string(score);
 }
 
 std::string eval_text(int score) {
   char text[32];
-  if (score >= 31000 && score <= 32000) {
-    std::snprintf(text, sizeof text, "Mat%02d", (32002 - score) / 2);
+  if (score >= kMateThreshold && score <= kMateScore) {
+    std::snprintf(text, sizeof text, "Mat%02d", mate_moves(score));
     return text;
   }
-  if (score >= -32000 && score <= -31000) {
-    std::snprintf(text, sizeof text, "-Mat%02d", (score + 32001) / 2);
+  if (score >= -kMateScore && score <= -kMateThreshold) {
+    std::snprintf(text, sizeof text, "-Mat%02d", mate_moves(score));
     return text;
   }
   std::snprintf(text, sizeof text, "%.5lf", score / 100.0);

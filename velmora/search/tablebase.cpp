@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "position/position.h"
+#include "position/score.h"
 
 namespace velmora {
 
@@ -30,8 +31,9 @@ std::string TablebaseAccess::tb_init(std::string path) {
 int TablebaseAccess::score_of(const ProbeResult& result) {
   switch (result.kind) {
     case ProbeResult::kDraw: return 0;
-    case ProbeResult::kWin: return 32001 - 2 * result.moves;
-    case ProbeResult::kLoss: return -32000 + 2 * result.moves;
+    // A win in n moves is a mate in 2n - 1 plies, a loss in n moves one in 2n.
+    case ProbeResult::kWin: return kMateScore + 1 - 2 * result.moves;
+    case ProbeResult::kLoss: return -kMateScore + 2 * result.moves;
     default: return kNoScore;
   }
 }

@@ -162,7 +162,7 @@ TTProbe TranspositionTable::probe(uint64_t key) {
 
 void TranspositionTable::store(uint64_t key, int score, int bound, Move move, int depth, bool mateThreat,
                                bool locked) {
-  if (entry_count_ == 0 || score == kTTScoreNone) return;
+  if (entry_count_ == 0 || score == kNoScore) return;
   if (locked) {
     const std::lock_guard<std::mutex> guard(store_lock_);
     store_unlocked(key, score, bound, move, depth, mateThreat);

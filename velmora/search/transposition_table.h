@@ -17,13 +17,13 @@
 #include <string>
 
 #include "position/move.h"
+#include "position/score.h"
 #include "search/table_memory.h"
 
 namespace velmora {
 
 enum TTBound : int { kNoBound = 0, kExactBound = 1, kUpperBound = 2, kLowerBound = 3 };
 
-constexpr int kTTScoreNone = 32700;
 constexpr int kTTDepthOffset = 127;
 constexpr int kTTScoreOffset = 32767;
 constexpr int kTTMaxAge = 30;
@@ -66,7 +66,7 @@ struct TTProbe {
   bool mate_threat = false;
   int bound = kNoBound;
   int depth = 0;
-  int score = kTTScoreNone;
+  int score = kNoScore;
 };
 
 class TranspositionTable {

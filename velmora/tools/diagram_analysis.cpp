@@ -3,7 +3,6 @@
 #include <climits>
 #include <cstdlib>
 
-#include "host/text_util.h"
 #include "platform/section_ini.h"
 #include "position/notation.h"
 #include "search/search_text.h"

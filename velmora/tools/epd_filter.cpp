@@ -7,7 +7,7 @@
 #include "book/epd_lines.h"
 #include "position/make_move.h"
 #include "position/notation.h"
-#include "search/score.h"
+#include "position/score.h"
 #include "tools/tool_files.h"
 
 namespace velmora {

@@ -1,10 +1,10 @@
 #include "tools/epd_study.h"
 
 #include "book/epd_lines.h"
+#include "book/epd_writer.h"
 #include "book/learned_store.h"
 #include "tools/epd_filter.h"
 #include "tools/epd_test_run.h"
-#include "tools/epd_writer.h"
 #include "tools/tool_files.h"
 
 namespace velmora {

@@ -59,5 +59,65 @@ TEST(Options, CommandsDuringASearchWaitForItsEnd) {
   EXPECT_EQ(g_stack[0].side, 1);
 }
 
+// What a command line can change: the flags, the options, the position, the
+// new-game state and the output.
+struct Observed {
+  uint32_t flags;
+  int second_mode;
+  int side;
+  int previous_stop_depth;
+  std::string output;
+  bool operator==(const Observed&) const = default;
+};
+
+Observed observe_after(const std::string& line) {
+  start_up();
+  g_control.flags = kPondering | kInfinite | kRootMoveDone;
+  g_control.previous_stop_depth = 7;
+  ::testing::internal::CaptureStdout();
+  handle_command(line, false);
+  std::string output = ::testing::internal::GetCapturedStdout();
+  return {g_control.flags, g_control.second_mode, g_stack[0].side, g_control.previous_stop_depth, output};
+}
+
+// Commands go by the length of their first word: the real word and any other
+// of its length are taken alike; words of other lengths are ignored.
+TEST(CommandWords, TakenByLengthAndFirstLetter) {
+  const Observed untouched{kPondering | kInfinite | kRootMoveDone, 1, 1, 7, ""};
+  Observed go = untouched, stop = untouched, ready = untouched, ponderhit = untouched, option = untouched,
+           position = untouched, new_game = untouched;
+  go.flags = 0;
+  stop.flags = kStop;
+  ready.output = "readyok\n";
+  ponderhit.flags = kRootMoveDone;
+  option.second_mode = 2;
+  position.side = -1;
+  new_game.previous_stop_depth = 255;
+  struct Case { const char* line; const Observed& expected; };
+  for (Case c : {
+           Case{"go", go}, Case{"gx wtime 1000", go},
+           Case{"stop", stop}, Case{"halt", stop}, Case{"  stop  ", stop},
+           Case{"isready", ready}, Case{"xxxxxxx", ready},
+           Case{"ponderhit", ponderhit}, Case{"pxxxxxxxx", ponderhit},
+           Case{"setoption name 2nd value full", option}, Case{"xetoption name 2nd value full", option},
+           Case{"position startpos moves e2e4", position}, Case{"xxxxxxxx startpos moves e2e4", position},
+           Case{"ucinewgame", new_game}, Case{"abcdefghij", new_game},
+           Case{"", untouched}, Case{"s", untouched}, Case{"sto", untouched}, Case{"ucx", untouched},
+           Case{"UCI", untouched}, Case{"stopp", untouched}, Case{"isread", untouched},
+           Case{"ucinewgames", untouched}, Case{"Stop", stop},
+       }) {
+    EXPECT_EQ(observe_after(c.line), c.expected) << '"' << c.line << '"';
+  }
+  const std::string identification = observe_after("uci").output;
+  EXPECT_EQ(identification.rfind("id name Glimmerock 0.4.6.1\n", 0), 0u);
+  EXPECT_TRUE(identification.ends_with("\nuciok\n"));
+}
+
+TEST(CommandWordsDeathTest, AnyWordBeginningWithQEndsTheEngine) {
+  for (const char* line : {"quit", "q", "qq", "quitnow please"}) {
+    EXPECT_EXIT(handle_command(line, false), ::testing::ExitedWithCode(0), "") << line;
+  }
+}
+
 }  // namespace
 }  // namespace glimmerock

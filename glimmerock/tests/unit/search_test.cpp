@@ -5,6 +5,7 @@
 #include "search/control.h"
 #include "search/evaluate.h"
 #include "search/hash_table.h"
+#include "search/score.h"
 #include "search/search.h"
 
 namespace glimmerock {
@@ -87,7 +88,7 @@ class SearchFixture : public ::testing::Test {
     for (int d = 1; d <= depth; ++d) {
       g_control.iteration = d;
       slot = g_control.best_move;
-      search(0, d, -32000, -16384, true, slot, 0, 32000);
+      search(0, d, -kInfinity, -kMateBound, true, slot, 0, kInfinity);
     }
     return g_control.best_move;
   }
@@ -108,17 +109,17 @@ TEST_F(SearchFixture, RepetitionAfterTheRootScoresZeroUnsearched) {
   testing::set_position("7k/8/8/8/8/8/8/R5K1 w - - 0 1");
   testing::play("g1f1 h8g8 f1g1 g8h8");
   Move slot = 0;
-  EXPECT_EQ(search(0, 1, -32000, -16384, true, slot, 0, 0), 0);
+  EXPECT_EQ(search(0, 1, -kInfinity, -kMateBound, true, slot, 0, 0), 0);
   EXPECT_EQ(g_control.nodes, 1u);
   // With room above 0 the winning moves are searched and score higher.
-  EXPECT_GT(search(0, 3, -32000, -16384, true, slot, 0, 32000), 200);
+  EXPECT_GT(search(0, 3, -kInfinity, -kMateBound, true, slot, 0, kInfinity), 200);
   EXPECT_NE(move_text(slot), "g1f1");
 }
 
 TEST_F(SearchFixture, FindsMateInTwo) {
   testing::set_position("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
   EXPECT_EQ(move_text(best_at(3)), "d1d8");
-  EXPECT_GT(g_control.best_score, 16384);
+  EXPECT_GT(g_control.best_score, kMateBound);
 }
 
 }  // namespace

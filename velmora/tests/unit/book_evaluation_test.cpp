@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "book/book_file.h"
+#include "book/epd_writer.h"
 #include "book_test_support.h"
-#include "tools/epd_writer.h"
 
 namespace velmora {
 namespace {

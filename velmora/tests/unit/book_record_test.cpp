@@ -6,7 +6,7 @@
 #include <string>
 
 #include "book_test_support.h"
-#include "search/score.h"
+#include "position/score.h"
 
 namespace velmora {
 namespace {

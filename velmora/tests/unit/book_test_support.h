@@ -1,5 +1,5 @@
 #pragma once
-// Helpers of the book and learning tests: a scratch folder, positions reached
+// Helpers of the book and learning tests: the scratch folder, positions reached
 // by move lists, small book files written record by record, captured
 // messages, and ways to make writes fail or files unwritable.
 #include <fcntl.h>
@@ -25,35 +25,9 @@
 #include "position/make_move.h"
 #include "position/notation.h"
 #include "position/position.h"
+#include "scratch_folder.h"
 
 namespace velmora::testing {
-
-// A fresh folder under the system's temporary folder, removed afterwards.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-book-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-    EXPECT_FALSE(path_.empty());
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-  // Names of the files in the folder, sorted.
-  std::vector<std::string> entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  std::string path_;
-};
 
 inline Move move_in(const EpdRecord& record, const std::string& text) {
   Move move = kEmptyMove;

@@ -7,9 +7,12 @@
 
 #include "host/console.h"
 #include "host/log_file.h"
+#include "scratch_folder.h"
 
 namespace velmora {
 namespace {
+
+using testing::ScratchDir;
 
 // A console fed from a fixed text, its screen collected in a string.
 struct ConsoleFixture {
@@ -101,9 +104,8 @@ TEST(Console, QueuedCommandsSplitAtLiteralBackslashN) {
 }
 
 TEST(Console, LogGetsEveryLineWithATimeStampAndReadLinesAfterALessThanSign) {
-  const auto folder = std::filesystem::temp_directory_path() / "velmora_console_log";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
+  const ScratchDir scratch;
+  const std::filesystem::path folder = scratch.path();
   {
     ConsoleFixture f("ping 7\n", false);
     ASSERT_TRUE(f.console.OpenLog((folder / "test.log").string()));
@@ -123,18 +125,16 @@ TEST(Console, LogGetsEveryLineWithATimeStampAndReadLinesAfterALessThanSign) {
     bodies.push_back(line.substr(13));
   }
   EXPECT_EQ(bodies, (std::vector<std::string>{"<ping 7", "pong 7", "diagnostic"}));
-  std::filesystem::remove_all(folder);
 }
 
 TEST(LogFile, TakesTheFirstFreeIndexOfTheDay) {
-  const auto folder = std::filesystem::temp_directory_path() / "velmora_log_names";
-  std::filesystem::remove_all(folder);
+  const ScratchDir scratch;
+  const std::filesystem::path folder = scratch.path();
   std::filesystem::create_directories(folder / "log");
   std::ofstream(folder / "log" / "velm20061231_000.log") << "";
   std::ofstream(folder / "log" / "velm20061231_001.log") << "";
   const WallTime day{2006, 12, 31, 10, 0, 0, 0};
   EXPECT_EQ(choose_log_file_name(day, folder.string()), (folder / "log" / "velm20061231_002.log").string());
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ TEST(Evaluation, LazyExitAnswersOutsideTheWindowWithoutTheFullEvaluation) {
     bool full;  // the full evaluation ran
   };
   const LazyCase cases[] = {
-      {"full window: never lazy", "4k3/8/8/8/8/8/8/R3K3 w - -", -kFullWindow, kFullWindow, 504, true},
+      {"full window: never lazy", "4k3/8/8/8/8/8/8/R3K3 w - -", -kInfinity, kInfinity, 504, true},
       {"inside the margin", "4k3/8/8/8/8/8/8/R3K3 w - -", 500, 501, 504, true},
       {"100 below alpha", "4k3/8/8/8/8/8/8/R3K3 w - -", 600, 601, 584, false},
       {"100 above beta", "4k3/8/8/8/8/8/8/R3K3 w - -", -1000, 300, 384, false},
@@ -171,7 +171,7 @@ TEST(Evaluation, LazyCheckModeSamplesOnePositionInAHundred) {
 
 TEST(Evaluation, SideToMoveFrameNegatesWindowAndScore) {
   EvalPosition pos("4k3/8/8/8/8/8/8/R3K3 b - -");
-  EXPECT_EQ(evaluate_for_side_to_move(pos.node(), -kFullWindow, kFullWindow, pos.position(), pos.context()), -504);
+  EXPECT_EQ(evaluate_for_side_to_move(pos.node(), -kInfinity, kInfinity, pos.position(), pos.context()), -504);
   // Black's window (-700, -600) is white's (600, 700): 484 before the rook's
   // file bonus is lazily 584.
   EXPECT_EQ(evaluate_for_side_to_move(pos.node(), -700, -600, pos.position(), pos.context()), -584);

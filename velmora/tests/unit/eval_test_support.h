@@ -63,7 +63,7 @@ class EvalPosition {
   EvalPosition(const EvalPosition&) = delete;
   EvalPosition& operator=(const EvalPosition&) = delete;
 
-  int evaluate(int alpha = -kFullWindow, int beta = kFullWindow) {
+  int evaluate(int alpha = -kInfinity, int beta = kInfinity) {
     return velmora::evaluate(node_, alpha, beta, record_.position, context_);
   }
   const Position& position() const { return record_.position; }

@@ -5,9 +5,9 @@
 #include "host/game_record.h"
 #include "position/movegen.h"
 #include "position/notation.h"
+#include "position/score.h"
 #include "search/quiet_search_host.h"
 #include "search/root_searcher.h"
-#include "search/score.h"
 #include "search/search_text.h"
 
 namespace velmora {

@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "host/settings.h"
+#include "scratch_folder.h"
 
 namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ScratchDir;
 
 // Every start-up key with its default, in the order a first start appends them.
 const std::vector<std::string> kFirstStartLines = {
@@ -76,13 +78,7 @@ std::string first_start_text(const std::vector<std::string>& skip = {}) {
 
 class SettingsFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "velmora_settings_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    path_ = (folder_ / "Velmora.ini").string();
-  }
-  void TearDown() override { fs::remove_all(folder_); }
+  void SetUp() override { ASSERT_FALSE(folder_.path().empty()); }
 
   void write(const std::string& bytes) {
     std::ofstream(path_, std::ios::binary | std::ios::trunc) << bytes;
@@ -91,15 +87,11 @@ class SettingsFile : public ::testing::Test {
     std::ifstream in(path_, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-  std::vector<std::string> folder_entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename());
-    return names;
-  }
+  std::vector<std::string> folder_entries() const { return folder_.entries(); }
   Settings ini() const { return Settings(path_); }
 
-  fs::path folder_;
-  std::string path_;
+  ScratchDir folder_;
+  std::string path_ = folder_.file("Velmora.ini");
 };
 
 TEST_F(SettingsFile, FirstStartFillsAnEmptyFileAndSecondStartLeavesItAlone) {

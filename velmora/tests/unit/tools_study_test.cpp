@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "book/epd_writer.h"
 #include "position/movegen.h"
 #include "tools/epd_filter.h"
 #include "tools/epd_study.h"
-#include "tools/epd_writer.h"
 #include "tools_test_support.h"
 
 namespace velmora {

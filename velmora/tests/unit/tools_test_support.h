@@ -3,7 +3,6 @@
 // position finds) inside a fresh temporary folder, since they write their
 // files and logs into the working folder.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 
 #include "position/notation.h"
 #include "board_test_support.h"
+#include "scratch_folder.h"
 #include "tools/tool_context.h"
 
 namespace velmora::testing {
@@ -65,15 +65,11 @@ class InTemporaryFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     previous_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-tools-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    std::filesystem::current_path(folder_);
+    ASSERT_FALSE(folder_.path().empty());
+    std::filesystem::current_path(folder_.path());
   }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
-  }
+  // The folder itself goes with the fixture, once the test has left it.
+  void TearDown() override { std::filesystem::current_path(previous_); }
 
   static void write_file(const std::string& name, const std::string& content) {
     const auto parent = std::filesystem::path(name).parent_path();
@@ -95,7 +91,7 @@ class InTemporaryFolder : public ::testing::Test {
 
  private:
   std::filesystem::path previous_;
-  std::filesystem::path folder_;
+  ScratchDir folder_;
 };
 
 }  // namespace velmora::testing

@@ -101,7 +101,7 @@ TEST_F(OneMegabyteTable, MateScoresAreStoredAndProbedUnchanged) {
 }
 
 TEST_F(OneMegabyteTable, NoScoreIsNeverStoredAndUpperBoundsKeepNoMove) {
-  table.store(7, kTTScoreNone, kExactBound, make_move(1, 2, kKnightMove), 5, false, false);
+  table.store(7, kNoScore, kExactBound, make_move(1, 2, kKnightMove), 5, false, false);
   EXPECT_FALSE(table.probe(7).hit);
   table.store(7, 20, kUpperBound, make_move(1, 2, kKnightMove), 5, false, false);
   EXPECT_TRUE(table.probe(7).hit);

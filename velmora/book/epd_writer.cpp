@@ -1,4 +1,4 @@
-#include "tools/epd_writer.h"
+#include "book/epd_writer.h"
 
 #include <vector>
 

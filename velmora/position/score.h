@@ -1,14 +1,21 @@
 #pragma once
-// Score conventions of the search: centipawns from the side to move, mate in
-// p plies is 32000 - p, 32500 bounds the window, 32700 means no score.
-#include "position/position.h"
+// Score conventions of the engine: centipawns from the side to move, mate in
+// p plies is kMateScore - p, kInfinity bounds the window, kNoScore means no
+// score (an aborted search, an empty entry, an EPD line without "ce").
 
 namespace velmora {
 
 constexpr int kInfinity = 32500;
+constexpr int kNoScore = 32700;
 constexpr int kMateScore = 32000;
 constexpr int kMateThreshold = 31000;   // beyond this a score announces a mate
 constexpr int kMateDistanceFloor = -32254;
+
+// The moves to the mate of a mate score, the mating move included: mate in
+// p plies for the side to move (positive), mated in p plies (negative).
+constexpr int mate_moves(int score) {
+  return score > 0 ? (kMateScore + 2 - score) / 2 : (score + kMateScore + 1) / 2;
+}
 
 constexpr bool is_mate_score(int score) {
   return score != kNoScore && (score > kMateThreshold || score < -kMateThreshold);
@@ -19,8 +26,8 @@ constexpr bool is_mate_score(int score) {
 constexpr int negate_score(int score) {
   if (score == kNoScore) return score;
   if (score == kInfinity || score == -kInfinity) return -score;
-  if (score > 30999) return 1 - score;
-  if (score < -30999) return -score - 1;
+  if (score >= kMateThreshold) return 1 - score;
+  if (score <= -kMateThreshold) return -score - 1;
   return -score;
 }
 
