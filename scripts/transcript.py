@@ -1,12 +1,17 @@
 #!/usr/bin/env python3
 """Runs a console program against a transcript and checks what it did.
 
-    transcript.py --program PATH [--data FOLDER] [--keep] [--verbose] TRANSCRIPT...
+    transcript.py --program PATH [--launcher COMMAND] [--crlf] [--data FOLDER]
+                  [--keep] [--verbose] TRANSCRIPT...
 
 Each transcript runs the program in a new empty temporary folder, feeds its
 standard input, and after the program has ended checks its exit status, its
 standard output and the files left in the folder. Exit status: 0 when every
 transcript passed, 1 when a check failed, 2 when a transcript is malformed.
+
+--launcher runs the program through another one (shell-quoted words put
+before it, e.g. the compatibility layer that runs a Windows program); --crlf
+reads "\\r\\n" on stdout as "\\n", as a Windows console program ends its lines.
 
 Transcript format
 -----------------
@@ -449,11 +454,11 @@ class Failure(Exception):
 class Session:
     """The running program with its stdin, stdout and stderr."""
 
-    def __init__(self, transcript: Transcript, program: str, folder: str):
+    def __init__(self, transcript: Transcript, program: list, folder: str, crlf: bool = False):
         self.timeout = transcript.timeout
         self.deadline = time.monotonic() + transcript.timeout
         self.terminal = transcript.mode == "pty"
-        self.stdout = Output(self.terminal)
+        self.stdout = Output(self.terminal or crlf)
         self.stderr = Output(False)
         self.pending = b""
         self.stdin_open = True
@@ -461,7 +466,7 @@ class Session:
         self.killed_by_runner = False
         self.wait_cursor = 0
         self.captured = {}
-        command = [program] + transcript.args
+        command = program + transcript.args
         if self.terminal:
             master, slave = pty.openpty()
             try:
@@ -822,15 +827,16 @@ def print_output(session: Session):
     sys.stdout.flush()
 
 
-def run_transcript(transcript: Transcript, program: str, keep: bool, verbose: bool) -> bool:
+def run_transcript(transcript: Transcript, program: list, keep: bool, verbose: bool,
+                   crlf: bool = False) -> bool:
     folder = tempfile.mkdtemp(prefix="transcript_")
     session = None
     try:
         prepare_folder(transcript, folder)
         try:
-            session = Session(transcript, program, folder)
+            session = Session(transcript, program, folder, crlf)
         except OSError as error:
-            print(f"FAIL {os.path.basename(transcript.path)}: cannot start {program}: {error}")
+            print(f"FAIL {os.path.basename(transcript.path)}: cannot start {shlex.join(program)}: {error}")
             return False
         problems = []
         try:
@@ -855,19 +861,23 @@ def run_transcript(transcript: Transcript, program: str, keep: bool, verbose: bo
 def main(argv: list) -> int:
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--program", required=True, help="the program to run")
+    parser.add_argument("--launcher", default="", help="command words the program is run through")
+    parser.add_argument("--crlf", action="store_true", help="stdout lines end in \\r\\n")
     parser.add_argument("--data", help="folder that 'copy' takes files from")
     parser.add_argument("--keep", action="store_true", help="keep the temporary folders")
     parser.add_argument("--verbose", "-v", action="store_true", help="print output on success too")
     parser.add_argument("transcripts", nargs="+")
     options = parser.parse_args(argv)
     program = os.path.abspath(options.program) if os.sep in options.program else options.program
+    program = shlex.split(options.launcher) + [program]
     data = os.path.abspath(options.data) if options.data else None
     try:
         transcripts = [Parser(path, data).parse() for path in options.transcripts]
     except (TranscriptError, OSError) as error:
         print(f"MALFORMED TRANSCRIPT {error}", file=sys.stderr)
         return 2
-    results = [run_transcript(t, program, options.keep, options.verbose) for t in transcripts]
+    results = [run_transcript(t, program, options.keep, options.verbose, options.crlf)
+               for t in transcripts]
     return 0 if all(results) else 1
 
 
