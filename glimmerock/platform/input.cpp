@@ -1,9 +1,6 @@
 #include "platform/input.h"
 
-#include <poll.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include "platform/standard_input.h"
 
 namespace glimmerock {
 namespace {
@@ -15,17 +12,10 @@ size_t g_line_length = 0;   // bytes of the unfinished last line
 // Reads what is waiting, if anything, within timeout_ms.
 void fill(int timeout_ms) {
   if (g_ended) return;
-  pollfd fd{0, POLLIN, 0};
-  int ready = ::poll(&fd, 1, timeout_ms);
-  if (ready <= 0) return;
   char buffer[4096];
-  ssize_t got = ::read(0, buffer, sizeof buffer);
-  if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
-  if (got <= 0) {
-    g_ended = true;
-    return;
-  }
-  for (ssize_t i = 0; i < got; ++i) {
+  long got = read_standard_input(buffer, sizeof buffer, timeout_ms);
+  if (got < 0) g_ended = true;
+  for (long i = 0; i < got; ++i) {
     if (buffer[i] == '\n') {
       g_pending += '\n';
       g_line_length = 0;

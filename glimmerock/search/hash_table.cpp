@@ -1,10 +1,8 @@
 #include "search/hash_table.h"
 
-#include <sys/mman.h>
-
-#include <algorithm>
-#include <cstdlib>
 #include <cstring>
+
+#include "platform/table_memory.h"
 
 namespace glimmerock {
 HashSlot* g_hash_table = nullptr;
@@ -22,14 +20,9 @@ int hash_resize(int mb) {
   int size = 1;
   while (size * 2 <= mb) size *= 2;
   uint64_t slots = uint64_t(size) << 16;
-  // Aligned to and advised for huge pages: every node reads many slots at
-  // random, and small pages would make most of those reads miss the TLB.
-  size_t bytes = slots * sizeof(HashSlot);
-  size_t alignment = std::min<size_t>(bytes, 2 << 20);  // a size that is a multiple of it
-  auto* table = static_cast<HashSlot*>(std::aligned_alloc(alignment, bytes));
+  auto* table = static_cast<HashSlot*>(allocate_table(slots * sizeof(HashSlot)));
   if (!table) return int((g_hash_mask + 1) >> 16);
-  madvise(table, bytes, MADV_HUGEPAGE);
-  std::free(g_hash_table);
+  release_table(g_hash_table);
   g_hash_table = table;
   g_hash_mask = slots - 1;
   hash_clear();
