@@ -19,13 +19,13 @@
  */
 #define _POSIX_C_SOURCE 200809L
 
-#include <dlfcn.h>
 #include <limits.h>
 #include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include "library_loader.h"
 #include "quendrel.h"
 
 enum { LINE_MAX_BYTES = 65536, SQUARE_BYTES = 3 };
@@ -198,7 +198,7 @@ static void run_command(char *line) {
 }
 
 static void *bind_export(void *library, const char *name) {
-    void *symbol = dlsym(library, name);
+    void *symbol = library_export(library, name);
     if (symbol == NULL) fprintf(stderr, "caller: no export %s\n", name);
     return symbol;
 }
@@ -208,9 +208,9 @@ int main(int argc, char **argv) {
         fprintf(stderr, "usage: %s LIBRARY < COMMANDS\n", argv[0]);
         return 2;
     }
-    void *library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+    void *library = load_library(argv[1]);
     if (library == NULL) {
-        fprintf(stderr, "caller: %s\n", dlerror());
+        fprintf(stderr, "caller: %s\n", library_error());
         return 2;
     }
     initialize = (quendrel_initialize_fn)bind_export(library, "INITIALIZE");
@@ -223,6 +223,6 @@ int main(int argc, char **argv) {
         line[strcspn(line, "\n")] = '\0';
         run_command(line);
     }
-    dlclose(library);
+    unload_library(library);
     return 0;
 }

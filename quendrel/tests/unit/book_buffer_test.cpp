@@ -34,7 +34,7 @@ TEST_P(BookFile, IsHeldWithItsEndMarker) {
     const auto path = folder.path() / "book.bin";
     testing::write_file(path, GetParam().file);
     BookBuffer buffer;
-    EXPECT_EQ(load(buffer, GetParam().loader, path.c_str()), GetParam().outcome);
+    EXPECT_EQ(load(buffer, GetParam().loader, path.string().c_str()), GetParam().outcome);
     EXPECT_EQ(buffer.present(), GetParam().outcome == LoadOutcome::loaded);
     EXPECT_EQ(Bytes(buffer.bytes().begin(), buffer.bytes().end()), GetParam().buffer);
 }
@@ -60,8 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BookFileMissing, NullPathsMissingFilesAndFoldersCannotBeOpened) {
     testing::ScratchFolder folder;
     const std::string missing = (folder.path() / "missing.bin").string();
+    const std::string folder_path = folder.path().string();
     for (Loader loader : {Loader::main, Loader::preferred})
-        for (const char* path : {static_cast<const char*>(nullptr), missing.c_str(), folder.path().c_str()}) {
+        for (const char* path : {static_cast<const char*>(nullptr), missing.c_str(), folder_path.c_str()}) {
             BookBuffer buffer;
             EXPECT_EQ(load(buffer, loader, path), LoadOutcome::cannot_open) << (path ? path : "null");
             EXPECT_FALSE(buffer.present());
@@ -73,8 +74,8 @@ TEST(BookFileReload, ReplacesTheBookHeldBefore) {
     const auto path = folder.path() / "book.bin";
     testing::write_file(path, {1, 2});
     BookBuffer buffer;
-    ASSERT_EQ(buffer.load_main(path.c_str()), LoadOutcome::loaded);
-    EXPECT_EQ(buffer.load_main((folder.path() / "missing.bin").c_str()), LoadOutcome::cannot_open);
+    ASSERT_EQ(buffer.load_main(path.string().c_str()), LoadOutcome::loaded);
+    EXPECT_EQ(buffer.load_main((folder.path() / "missing.bin").string().c_str()), LoadOutcome::cannot_open);
     EXPECT_FALSE(buffer.present());
     EXPECT_TRUE(buffer.bytes().empty());
 }

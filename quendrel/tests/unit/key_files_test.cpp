@@ -36,7 +36,7 @@ TEST_P(KeyFiles, LoadOnlyWhenWholeAndGivingTheStartKeys) {
 
     KeyTables loaded;
     loaded.first[0] = 99;
-    const bool result = load_key_tables((folder.path() / "k1").c_str(), (folder.path() / "k2").c_str(), loaded);
+    const bool result = load_key_tables((folder.path() / "k1").string().c_str(), (folder.path() / "k2").string().c_str(), loaded);
     EXPECT_EQ(result, GetParam().loads);
     if (GetParam().loads) {
         EXPECT_EQ(loaded.first, made.first);

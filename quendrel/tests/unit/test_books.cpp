@@ -1,11 +1,10 @@
 #include "test_books.h"
 
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <random>
 #include <stdexcept>
-
-#include <unistd.h>
 
 #include "lookup_board.h"
 
@@ -90,9 +89,16 @@ void write_file(const std::filesystem::path& path, const std::vector<std::uint8_
 }
 
 ScratchFolder::ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quendrel-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch folder");
-    path_ = pattern;
+    // A random name that create_directory finds free: it fails on one that exists.
+    std::random_device entropy;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char name[32];
+        std::snprintf(name, sizeof name, "quendrel-%08x", static_cast<unsigned>(entropy()));
+        std::error_code error;
+        path_ = std::filesystem::temp_directory_path() / name;
+        if (std::filesystem::create_directory(path_, error)) return;
+    }
+    throw std::runtime_error("cannot make a scratch folder");
 }
 
 ScratchFolder::~ScratchFolder() {
