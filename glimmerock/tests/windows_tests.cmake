@@ -23,3 +23,14 @@ add_test(NAME glimmerock.windows.bench_node_count
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/transcript.py --launcher ${glimmerock_wine} --crlf
           --program $<TARGET_FILE:glimmerock> ${CMAKE_CURRENT_SOURCE_DIR}/bench/node_count.txt)
 set_tests_properties(glimmerock.windows.bench_node_count PROPERTIES LABELS windows TIMEOUT 300)
+
+# One game of the Windows program under the xboard GUI (headless), through
+# the polyglot adapter, against a Debian engine: the GUI starts the program
+# through a wrapper that runs it under wine.
+file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/glimmerock-under-wine
+  CONTENT "#!/bin/sh\nexec '${glimmerock_wine}' '$<TARGET_FILE:glimmerock>' \"$@\"\n"
+  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+add_test(NAME glimmerock.windows.game_against_phalanx
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/gui/uci-match.sh ${CMAKE_CURRENT_BINARY_DIR}/glimmerock-under-wine
+          /usr/games/phalanx 1 0:30 0.2 off)
+set_tests_properties(glimmerock.windows.game_against_phalanx PROPERTIES LABELS windows TIMEOUT 600 RUN_SERIAL TRUE)
