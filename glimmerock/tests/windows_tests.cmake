@@ -19,6 +19,17 @@ foreach(name identification_and_options answers_while_searching end_of_input_dur
   set_tests_properties(glimmerock.windows.${name} PROPERTIES LABELS windows TIMEOUT 300)
 endforeach()
 
+# The same transcripts once more with standard input an anonymous pipe made
+# by a Windows parent, the way a Windows GUI starts the engine.
+add_executable(glimmerock_pipe_relay ${CMAKE_CURRENT_SOURCE_DIR}/windows/pipe_relay.cpp)
+foreach(name answers_while_searching end_of_input_during_a_timed_search)
+  add_test(NAME glimmerock.windows.${name}_through_a_windows_pipe
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/transcript.py
+            --launcher "${glimmerock_wine} $<TARGET_FILE:glimmerock_pipe_relay>" --crlf
+            --program $<TARGET_FILE:glimmerock> ${CMAKE_CURRENT_SOURCE_DIR}/transcripts/${name}.txt)
+  set_tests_properties(glimmerock.windows.${name}_through_a_windows_pipe PROPERTIES LABELS windows TIMEOUT 300)
+endforeach()
+
 add_test(NAME glimmerock.windows.bench_node_count
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/transcript.py --launcher ${glimmerock_wine} --crlf
           --program $<TARGET_FILE:glimmerock> ${CMAKE_CURRENT_SOURCE_DIR}/bench/node_count.txt)
