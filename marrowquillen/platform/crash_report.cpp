@@ -62,6 +62,8 @@ struct Out {
   void hex(unsigned long long v, int width) { unsigned_number(v, 16, width, '0'); }
 };
 
+constexpr const char* kAccessViolation = "an Access Violation";
+
 const char* exception_name(int sig, const siginfo_t* info, const ucontext_t* context) {
   switch (sig) {
     case SIGSEGV: {
@@ -73,7 +75,7 @@ const char* exception_name(int sig, const siginfo_t* info, const ucontext_t* con
 #else
       (void)context;
 #endif
-      return "an Access Violation";
+      return kAccessViolation;
     }
     case SIGBUS: return "a Datatype Misalignment";
     case SIGFPE: return info->si_code == FPE_INTDIV ? "an Integer Divide by Zero" : "a Float Invalid Operation";
@@ -81,6 +83,21 @@ const char* exception_name(int sig, const siginfo_t* info, const ucontext_t* con
     case SIGABRT: return "an Abnormal Termination";
     default: return "an Unknown exception type";
   }
+}
+
+// The faulting access, when the kernel raised the signal (one sent by a
+// process carries no address). The page-fault error code that x86-64 passes
+// with the context tells a write (bit 1) from a read or an instruction fetch.
+void write_access(Out& out, int sig, const siginfo_t* info, const ucontext_t* context) {
+  if (sig != SIGSEGV || info->si_code <= 0) return;
+  if (exception_name(sig, info, context) != kAccessViolation) return;
+#if defined(__x86_64__)
+  const bool write = (context->uc_mcontext.gregs[REG_ERR] & 2) != 0;
+  out.text(write ? "Write to" : "Read from");
+  out.text(" location ");
+  out.hex(reinterpret_cast<std::uintptr_t>(info->si_addr), 16);
+  out.text(" caused an access violation.\r\n");
+#endif
 }
 
 // Copies memory that may be unmapped: the kernel answers with an error
@@ -178,11 +195,7 @@ void write_report(int sig, siginfo_t* info, void* raw_context) {
   write_time(out);
   out.text(".\r\n");
   out.text(g_system_lines);
-  if (sig == SIGSEGV && info->si_code > 0) {
-    out.text("Access to location ");
-    out.hex(reinterpret_cast<std::uintptr_t>(info->si_addr), 16);
-    out.text(" caused an access violation.\r\n");
-  }
+  write_access(out, sig, info, context);
   out.text("\r\nBytes at CS:EIP:\r\n");
   for (int i = 0; i < 16; ++i) {
     unsigned char byte = 0;
@@ -255,6 +268,18 @@ std::string executable_path() {
   return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
 }
 
+// The processor type as the number Windows reports for the same processor
+// (8664 for x86-64, 386 for 32-bit x86), 0 for others.
+int processor_type() {
+#if defined(__x86_64__)
+  return 8664;
+#elif defined(__i386__)
+  return 386;
+#else
+  return 0;
+#endif
+}
+
 std::string system_lines(const std::string& program) {
   std::string lines;
   char line[512];
@@ -267,8 +292,8 @@ std::string system_lines(const std::string& program) {
     std::snprintf(line, sizeof line, "Operating system:  %s (%s).\r\n", uts.sysname, uts.release);
     lines += line;
   }
-  std::snprintf(line, sizeof line, "%u processor(s), type %s.\r\n", std::thread::hardware_concurrency(),
-                uts.machine[0] ? uts.machine : "unknown");
+  std::snprintf(line, sizeof line, "%u processor(s), type %d.\r\n", std::thread::hardware_concurrency(),
+                processor_type());
   lines += line;
   struct sysinfo si {};
   if (sysinfo(&si) == 0) {
