@@ -1,7 +1,6 @@
 #include "host/statistics.h"
 
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -9,6 +8,7 @@
 #include "core/material_table.h"
 #include "core/version.h"
 #include "host/trace.h"
+#include "platform/clock.h"
 
 namespace mq {
 
@@ -150,11 +150,9 @@ SearchSummary& last_search_summary() {
 }
 
 std::string dated_file_name(const char* suffix, const char* tag) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return text("MQ_%s_%s%04d%02d%02d_%02d%02d%02d%s", kVersion, tag, local.tm_year + 1900, local.tm_mon + 1,
-              local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, suffix);
+  const platform::LocalTime t = platform::local_time_now();
+  return text("MQ_%s_%s%04d%02d%02d_%02d%02d%02d%s", kVersion, tag, t.year, t.month, t.day, t.hour, t.minute,
+              t.second, suffix);
 }
 
 void new_statistics_file_name() { g_stats_file = dated_file_name(".stats.csv"); }

@@ -1,7 +1,5 @@
 #include "host/trace.h"
 
-#include <pthread.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -9,6 +7,7 @@
 #include "host/statistics.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/thread_id.h"
 
 namespace mq {
 
@@ -55,7 +54,7 @@ void trace(int level, const char* format, ...) {
   va_end(args);
   if (level >= 2) {
     char prefix[64];
-    std::snprintf(prefix, sizeof prefix, "DEBUG <%lu:%lld> ", static_cast<unsigned long>(pthread_self()),
+    std::snprintf(prefix, sizeof prefix, "DEBUG <%lu:%lld> ", platform::current_thread_id(),
                   static_cast<long long>(platform::milliseconds_now()));
     text = prefix + text;
   }

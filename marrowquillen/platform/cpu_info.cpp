@@ -1,8 +1,8 @@
 #include "platform/cpu_info.h"
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
+
+#include "platform/cpu_info_system.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
@@ -16,27 +16,6 @@ std::string trim(std::string s) {
   const auto first = s.find_first_not_of(" \t");
   if (first == std::string::npos) return {};
   return s.substr(first, s.find_last_not_of(" \t") + 1 - first);
-}
-
-void from_proc(CpuInfo& info) {
-  std::ifstream in("/proc/cpuinfo");
-  std::string line;
-  while (std::getline(in, line)) {
-    const auto colon = line.find(':');
-    if (colon == std::string::npos) continue;
-    const std::string key = trim(line.substr(0, colon)), value = trim(line.substr(colon + 1));
-    if (key == "model name" && info.brand.empty()) info.brand = value;
-    if (key == "flags") {
-      std::istringstream words(" " + value + " ");
-      std::string w;
-      while (words >> w) {
-        info.sse |= w == "sse";
-        info.sse2 |= w == "sse2";
-        info.sse3 |= w == "pni";
-      }
-      break;
-    }
-  }
 }
 
 }  // namespace
@@ -69,7 +48,7 @@ CpuInfo read_cpu_info() {
     return info;
   }
 #endif
-  from_proc(info);
+  describe_from_system(info);
   return info;
 }
 

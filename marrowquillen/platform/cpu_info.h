@@ -1,6 +1,6 @@
 #pragma once
 // Processor description for the start-up banner: the identification
-// instruction where it exists, /proc/cpuinfo otherwise.
+// instruction where it exists, the system's description otherwise.
 #include <string>
 
 namespace mq::platform {

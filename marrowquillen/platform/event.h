@@ -1,29 +1,22 @@
 #pragma once
 // An auto-reset event: set() wakes one waiter, or the next one to wait.
-#include <condition_variable>
-#include <mutex>
+#include <memory>
 
 namespace mq::platform {
 
 class Event {
  public:
-  void set() {
-    {
-      std::lock_guard<std::mutex> guard(mutex_);
-      signalled_ = true;
-    }
-    condition_.notify_one();
-  }
-  void wait() {
-    std::unique_lock<std::mutex> guard(mutex_);
-    condition_.wait(guard, [this] { return signalled_; });
-    signalled_ = false;
-  }
+  Event();
+  ~Event();
+  Event(const Event&) = delete;
+  Event& operator=(const Event&) = delete;
+
+  void set();
+  void wait();
 
  private:
-  std::mutex mutex_;
-  std::condition_variable condition_;
-  bool signalled_ = false;
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace mq::platform

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """A SIGSEGV sent from outside to the running engine leaves ERRORLOG.TXT next
-to the executable, and the engine still ends by that signal.
+to the executable, and the engine still ends by that signal. (The access
+lines of real faults are in the crash report's unit test.)
 
     crash_report_from_signal.py PROGRAM
 """
 import os
+import re
 import resource
 import shutil
 import signal
@@ -39,6 +41,12 @@ def main() -> int:
                      "\r\n===== [end of ERRORLOG.TXT] =====\r\n"):
             if part not in report:
                 failures.append(f"report lacks {part!r}")
+        # The processor type is a number; a signal sent from outside carries
+        # no faulting address, so the report names no access.
+        if not re.search(r"\r\n\d+ processor\(s\), type \d+\.\r\n", report):
+            failures.append("report lacks the processor count and type as numbers")
+        if "caused an access violation." in report:
+            failures.append("report names an access that no fault made")
         for failure in failures:
             print("FAIL", failure)
         if failures:

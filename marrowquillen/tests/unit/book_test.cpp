@@ -185,6 +185,17 @@ TEST(BookBuilder, MissingPgnWritesNothing) {
   EXPECT_TRUE(fs::is_empty(folder.path));
 }
 
+// A rebuilt book takes the old one's place (a rename that refused to
+// replace would leave the old book and report a failure).
+TEST(BookFile, ARewriteReplacesTheOldFile) {
+  TempFolder folder;
+  const std::string book = folder.file("b.book");
+  ASSERT_TRUE(write_replacing(book, "old bytes"));
+  ASSERT_TRUE(write_replacing(book, "new"));
+  EXPECT_EQ(read_bytes(book), "new");
+  EXPECT_FALSE(fs::exists(book + ".tmp"));
+}
+
 TEST(BookFile, DamagedFilesAreReadUpToTheirLastGoodRecord) {
   TempFolder folder;
   Lines quiet;

@@ -2,13 +2,12 @@
 // chain, and so must they on the chain of every thread whose bit they hold.
 // A breach writes the crash file with every thread's state and aborts.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "core/formatted_text.h"
 #include "core/split_point_check.h"
 
 namespace mq {
@@ -57,7 +56,9 @@ TEST(SplitPointCheck, ChainsAreChecked) {
 }
 
 TEST(SplitPointCheckDeathTest, ABreachLeavesTheCrashFile) {
-  const fs::path folder = fs::temp_directory_path() / ("mq_split_" + std::to_string(::getpid()));
+  // Not named after the process: a death test's child may be a new process
+  // that runs the test again up to the crash.
+  const fs::path folder = fs::absolute("mq_split_point_check");
   fs::create_directories(folder);
   const fs::path home = fs::current_path();
   fs::current_path(folder);
@@ -67,20 +68,27 @@ TEST(SplitPointCheckDeathTest, ABreachLeavesTheCrashFile) {
         t.worker.sp = nullptr;
         check_split_points(t.owner);
       },
-      ::testing::KilledBySignal(SIGABRT), "");
+      // abort() ends it: by the signal on POSIX, with exit code 3 on Windows.
+      [](int status) { return status != 0; }, "");
   std::string text;
   for (const auto& entry : fs::directory_iterator(folder)) {
     EXPECT_EQ(entry.path().filename().string().rfind("CRASH_", 0), 0u) << entry.path();
     std::stringstream s;
-    s << std::ifstream(entry.path()).rdbuf();
+    s << std::ifstream(entry.path(), std::ios::binary).rdbuf();
     text = s.str();
   }
   fs::current_path(home);
   fs::remove_all(folder);
-  for (const char* part : {"\ng_tThreads.tData[0].sp = ", "g_tThreads.tData[1].sp = (nil)\n",
-                           "g_tThreads.tData[1].nState = 0\n", "g_nNumSplitPoints[0] = 1\n", "g_SplitPoints[0][0] is at ",
-                           "g_SplitPoints[0][0].nOwner = 0\n", "g_SplitPoints[0][0].nActiveThreads = 2\n",
-                           "g_SplitPoints[0][0].nStatus = 1\n", "g_SplitPoints[0][0].pParent = (nil)\n"})
+  // A null pointer prints as the C library shows it.
+  const std::string no_split_point = mq::text("%p", static_cast<void*>(nullptr));
+  for (const std::string& part : {std::string("\ng_tThreads.tData[0].sp = "),
+                                  "g_tThreads.tData[1].sp = " + no_split_point + "\n",
+                                  std::string("g_tThreads.tData[1].nState = 0\n"),
+                                  std::string("g_nNumSplitPoints[0] = 1\n"), std::string("g_SplitPoints[0][0] is at "),
+                                  std::string("g_SplitPoints[0][0].nOwner = 0\n"),
+                                  std::string("g_SplitPoints[0][0].nActiveThreads = 2\n"),
+                                  std::string("g_SplitPoints[0][0].nStatus = 1\n"),
+                                  "g_SplitPoints[0][0].pParent = " + no_split_point + "\n"})
     EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
 }
 

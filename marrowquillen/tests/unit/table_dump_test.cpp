@@ -110,7 +110,9 @@ TEST_F(TableDump, FilesThatDoNotFitAreRefused) {
     int tt_megabytes;     // the table size when the file is read
   } cases[] = {{"one byte short", static_cast<std::int64_t>(size) - 1, 1}, {"empty", 0, 1}, {"larger table", -1, 2}};
   for (const Case& c : cases) {
-    fs::copy_file(path_, path_ + ".copy", fs::copy_options::overwrite_existing);
+    // Removed first: overwriting in copy_file fails with some libraries.
+    fs::remove(path_ + ".copy");
+    fs::copy_file(path_, path_ + ".copy");
     allocate(c.tt_megabytes);
     if (c.cut_to >= 0) fs::resize_file(path_ + ".copy", static_cast<std::uint64_t>(c.cut_to));
     g_trans_table.store(b.key, 3, 1, -5, 5, 0, false, false, 0, 0);

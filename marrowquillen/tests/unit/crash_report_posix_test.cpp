@@ -43,21 +43,33 @@ void overflow_a_thread_stack() {
   thread.join();
 }
 
+volatile int g_read_sink;
+
+// Reads an unmapped low address; not instrumented, like fault_for_test.
+__attribute__((no_sanitize("address", "undefined"))) void read_fault() {
+  volatile int* volatile low = reinterpret_cast<int*>(0x18);
+  g_read_sink = *low;
+}
+
 struct Case {
   const char* what;
   int sig;
   const char* name;
   void (*crash)();
+  const char* access;  // the access line, nullptr when the report has none
 };
 
 TEST(CrashReportDeathTest, FaultsLeaveTheReportAndEndBySignal) {
   const fs::path folder = fs::temp_directory_path() / ("mq_crash_" + std::to_string(::getpid()));
   fs::create_directories(folder);
   const Case cases[] = {
-      {"write to address 0", SIGSEGV, "caused an Access Violation (0x0000000b)", [] { fault_for_test(); }},
-      {"abort", SIGABRT, "caused an Abnormal Termination (0x00000006)", [] { raise(SIGABRT); }},
+      {"write to address 0", SIGSEGV, "caused an Access Violation (0x0000000b)", [] { fault_for_test(); },
+       "\r\nWrite to location 0000000000000000 caused an access violation.\r\n"},
+      {"read from a low address", SIGSEGV, "caused an Access Violation (0x0000000b)", read_fault,
+       "\r\nRead from location 0000000000000018 caused an access violation.\r\n"},
+      {"abort", SIGABRT, "caused an Abnormal Termination (0x00000006)", [] { raise(SIGABRT); }, nullptr},
       {"stack overflow on another thread", SIGSEGV, "caused a Stack Overflow (0x0000000b)",
-       overflow_a_thread_stack},
+       overflow_a_thread_stack, nullptr},
   };
   for (const Case& c : cases) {
     fs::remove(folder / "ERRORLOG.TXT");
@@ -74,6 +86,10 @@ TEST(CrashReportDeathTest, FaultsLeaveTheReportAndEndBySignal) {
                              "Bytes at CS:EIP:\r\n", "Context:\r\n", "\r\n\r\nStack:\r\n0x", "Module 1\r\n",
                              "core dump", "\r\n===== [end of ERRORLOG.TXT] =====\r\n"})
       EXPECT_NE(report.find(part), std::string::npos) << c.what << ": " << part;
+    if (c.access)
+      EXPECT_NE(report.find(c.access), std::string::npos) << c.what << "\n" << report;
+    else
+      EXPECT_EQ(report.find("caused an access violation"), std::string::npos) << c.what << "\n" << report;
   }
   fs::remove_all(folder);
 }

@@ -19,6 +19,8 @@
 #include <memory>
 #include <thread>
 
+#include "platform/report_text.h"
+
 namespace mq::platform {
 
 namespace {
@@ -36,31 +38,7 @@ long g_utc_offset = 0;       // local time minus UTC, seconds
 
 char g_report[64 * 1024];
 
-// Appends to the static report buffer without allocation or locale.
-struct Out {
-  std::size_t n = 0;
-  void text(const char* s) {
-    while (*s && n + 1 < sizeof g_report) g_report[n++] = *s++;
-  }
-  void unsigned_number(unsigned long long v, int base, int width, char pad) {
-    char digits[32];
-    int count = 0;
-    do {
-      digits[count++] = "0123456789abcdef"[v % static_cast<unsigned>(base)];
-      v /= static_cast<unsigned>(base);
-    } while (v && count < 32);
-    for (int i = count; i < width; ++i) text(pad == '0' ? "0" : " ");
-    while (count > 0 && n + 1 < sizeof g_report) g_report[n++] = digits[--count];
-  }
-  void decimal(long long v, int width = 0) {
-    if (v < 0) {
-      text("-");
-      v = -v;
-    }
-    unsigned_number(static_cast<unsigned long long>(v), 10, width, '0');
-  }
-  void hex(unsigned long long v, int width) { unsigned_number(v, 16, width, '0'); }
-};
+constexpr const char* kAccessViolation = "an Access Violation";
 
 const char* exception_name(int sig, const siginfo_t* info, const ucontext_t* context) {
   switch (sig) {
@@ -73,7 +51,7 @@ const char* exception_name(int sig, const siginfo_t* info, const ucontext_t* con
 #else
       (void)context;
 #endif
-      return "an Access Violation";
+      return kAccessViolation;
     }
     case SIGBUS: return "a Datatype Misalignment";
     case SIGFPE: return info->si_code == FPE_INTDIV ? "an Integer Divide by Zero" : "a Float Invalid Operation";
@@ -81,6 +59,21 @@ const char* exception_name(int sig, const siginfo_t* info, const ucontext_t* con
     case SIGABRT: return "an Abnormal Termination";
     default: return "an Unknown exception type";
   }
+}
+
+// The faulting access, when the kernel raised the signal (one sent by a
+// process carries no address). The page-fault error code that x86-64 passes
+// with the context tells a write (bit 1) from a read or an instruction fetch.
+void write_access(ReportText& out, int sig, const siginfo_t* info, const ucontext_t* context) {
+  if (sig != SIGSEGV || info->si_code <= 0) return;
+  if (exception_name(sig, info, context) != kAccessViolation) return;
+#if defined(__x86_64__)
+  const bool write = (context->uc_mcontext.gregs[REG_ERR] & 2) != 0;
+  out.text(write ? "Write to" : "Read from");
+  out.text(" location ");
+  out.hex(reinterpret_cast<std::uintptr_t>(info->si_addr), 16);
+  out.text(" caused an access violation.\r\n");
+#endif
 }
 
 // Copies memory that may be unmapped: the kernel answers with an error
@@ -104,7 +97,7 @@ void civil_date(long long days, int& year, int& month, int& day) {
   year = static_cast<int>(yoe + era * 400 + (month <= 2));
 }
 
-void write_time(Out& out) {
+void write_time(ReportText& out) {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   const long long local = now.tv_sec + g_utc_offset;
@@ -124,7 +117,7 @@ void write_time(Out& out) {
   out.decimal(seconds % 60, 2);
 }
 
-void write_registers(Out& out, const ucontext_t* context, std::uintptr_t& pc, std::uintptr_t& sp) {
+void write_registers(ReportText& out, const ucontext_t* context, std::uintptr_t& pc, std::uintptr_t& sp) {
   pc = sp = 0;
 #if defined(__x86_64__)
   const greg_t* r = context->uc_mcontext.gregs;
@@ -153,7 +146,7 @@ void write_registers(Out& out, const ucontext_t* context, std::uintptr_t& pc, st
 
 void write_report(int sig, siginfo_t* info, void* raw_context) {
   const auto* context = static_cast<const ucontext_t*>(raw_context);
-  Out out;
+  ReportText out(g_report, sizeof g_report);
   std::uintptr_t pc = 0, sp = 0;
 #if defined(__x86_64__)
   pc = static_cast<std::uintptr_t>(context->uc_mcontext.gregs[REG_RIP]);
@@ -178,11 +171,7 @@ void write_report(int sig, siginfo_t* info, void* raw_context) {
   write_time(out);
   out.text(".\r\n");
   out.text(g_system_lines);
-  if (sig == SIGSEGV && info->si_code > 0) {
-    out.text("Access to location ");
-    out.hex(reinterpret_cast<std::uintptr_t>(info->si_addr), 16);
-    out.text(" caused an access violation.\r\n");
-  }
+  write_access(out, sig, info, context);
   out.text("\r\nBytes at CS:EIP:\r\n");
   for (int i = 0; i < 16; ++i) {
     unsigned char byte = 0;
@@ -221,8 +210,8 @@ void write_report(int sig, siginfo_t* info, void* raw_context) {
 
   const int fd = open(g_report_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   bool written = fd >= 0;
-  for (std::size_t done = 0; written && done < out.n;) {
-    const ssize_t w = write(fd, g_report + done, out.n - done);
+  for (std::size_t done = 0; written && done < out.size();) {
+    const ssize_t w = write(fd, out.data() + done, out.size() - done);
     if (w <= 0) written = false;
     else done += static_cast<std::size_t>(w);
   }
@@ -255,6 +244,18 @@ std::string executable_path() {
   return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string();
 }
 
+// The processor type as the number Windows reports for the same processor
+// (8664 for x86-64, 386 for 32-bit x86), 0 for others.
+int processor_type() {
+#if defined(__x86_64__)
+  return 8664;
+#elif defined(__i386__)
+  return 386;
+#else
+  return 0;
+#endif
+}
+
 std::string system_lines(const std::string& program) {
   std::string lines;
   char line[512];
@@ -267,8 +268,8 @@ std::string system_lines(const std::string& program) {
     std::snprintf(line, sizeof line, "Operating system:  %s (%s).\r\n", uts.sysname, uts.release);
     lines += line;
   }
-  std::snprintf(line, sizeof line, "%u processor(s), type %s.\r\n", std::thread::hardware_concurrency(),
-                uts.machine[0] ? uts.machine : "unknown");
+  std::snprintf(line, sizeof line, "%u processor(s), type %d.\r\n", std::thread::hardware_concurrency(),
+                processor_type());
   lines += line;
   struct sysinfo si {};
   if (sysinfo(&si) == 0) {
