@@ -61,18 +61,18 @@ if(BUILD_TESTING AND NOT WIN32)
     endif()
   endforeach()
   list(JOIN built , built)
-  add_test(NAME package.install_tree
+  add_test(NAME package.install.install_tree
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/tests/check_install_tree.py
       --deliverables ${built} --cmake ${CMAKE_COMMAND} --build ${PROJECT_BINARY_DIR} --prefix ${CMAKE_INSTALL_PREFIX} --libdir ${CMAKE_INSTALL_LIBDIR}
       --gamesdir ${CHESS_INSTALL_GAMESDIR} --package ${CHESS_PACKAGE_NAME} --version ${PROJECT_VERSION})
-  set_tests_properties(package.install_tree PROPERTIES LABELS install)
+  set_tests_properties(package.install.install_tree PROPERTIES LABELS install)
   foreach(engine IN ITEMS velmora marrowquillen)
     if(NOT TARGET ${engine})
       continue()
     endif()
-    add_test(NAME ${engine}.working_folder
+    add_test(NAME ${engine}.protocol.working_folder
       COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/tests/check_working_folder.py
         ${engine} $<TARGET_FILE:${engine}>)
-    set_tests_properties(${engine}.working_folder PROPERTIES LABELS protocol SKIP_RETURN_CODE 77)
+    set_tests_properties(${engine}.protocol.working_folder PROPERTIES LABELS protocol SKIP_RETURN_CODE 77)
   endforeach()
 endif()

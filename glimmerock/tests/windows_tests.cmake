@@ -42,6 +42,7 @@ file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/glimmerock-under-wine
   CONTENT "#!/bin/sh\nexec '${glimmerock_wine}' '$<TARGET_FILE:glimmerock>' \"$@\"\n"
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 add_test(NAME glimmerock.windows.game_against_phalanx
-  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/gui/uci-match.sh ${CMAKE_CURRENT_BINARY_DIR}/glimmerock-under-wine
-          /usr/games/phalanx 1 0:30 0.2 off)
+  COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/gui/xboard-match
+          --engine ${CMAKE_CURRENT_BINARY_DIR}/glimmerock-under-wine --uci --opponent /usr/games/phalanx
+          --games 1 --tc 0:30 --inc 0.2)
 set_tests_properties(glimmerock.windows.game_against_phalanx PROPERTIES LABELS windows TIMEOUT 600 RUN_SERIAL TRUE)

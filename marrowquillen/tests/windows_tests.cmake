@@ -38,8 +38,9 @@ file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/marrowquillen-wine
   CONTENT "#!/bin/sh\nexec '${MARROWQUILLEN_WINE_RUN}' '$<TARGET_FILE:marrowquillen>' \"$@\"\n"
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 add_test(NAME marrowquillen.windows.game_against_phalanx
-  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/gui/xboard-match.sh ${CMAKE_CURRENT_BINARY_DIR}/marrowquillen-wine
-          /usr/games/phalanx 1 0:20 0.2 off xboard 1)
+  COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/gui/xboard-match
+          --engine ${CMAKE_CURRENT_BINARY_DIR}/marrowquillen-wine --uci --option NumThreads=1
+          --opponent /usr/games/phalanx --games 1 --tc 0:20 --inc 0.2)
 set_tests_properties(marrowquillen.windows.game_against_phalanx PROPERTIES RUN_SERIAL TRUE)
 
 get_property(MARROWQUILLEN_WINDOWS_TESTS DIRECTORY PROPERTY TESTS)

@@ -10,6 +10,7 @@
 #include "eval/piece_square_tables.h"
 #include "position/position.h"
 #include "position/search_node.h"
+#include "search/search_statistics.h"
 
 namespace velmora {
 namespace {

@@ -8,7 +8,7 @@ set -euo pipefail
 engine=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 
-source "$(dirname "$0")/headless_xboard.sh"
+source "$here/../../../scripts/gui/headless_xboard.sh"
 
 run_xboard() {  # $1: debug file, rest: what to load
   local debug=$1; shift
