@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "book/book_stream.h"
+#include "platform/file_system.h"
 #include "position/make_move.h"
 
 namespace velmora {

@@ -9,7 +9,7 @@
 #include "book/book_stream.h"
 #include "book/epd_lines.h"
 #include "book/epd_writer.h"
-#include "platform/ini_file.h"
+#include "platform/file_system.h"
 #include "position/make_move.h"
 #include "position/movegen.h"
 #include "position/notation.h"
