@@ -104,7 +104,8 @@ int Engine::Run(int argc, char** argv) {
 void Engine::PrintStartupSummary() {
   const std::string tableShortfall = table_size_fallback_message(table_);
   if (!tableShortfall.empty()) console_.PrintText(tableShortfall);
-  console_.Print(">HashTables set to %d MB (%zu entries)\n", table_.size_mb(), table_.entry_count());
+  console_.Print(">HashTables set to %d MB (%llu entries)\n", table_.size_mb(),
+                 static_cast<unsigned long long>(table_.entry_count()));
 
   const EngineSettings& search = settings_.search;
   std::string nullMove = ">Null Move:";
