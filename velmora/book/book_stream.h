@@ -31,6 +31,9 @@ class BookFileStream {
   // Bytes after the last whole record are not part of the book.
   bool Next(BookRecord& record);
   bool failed() const { return !error_.empty(); }
+  // Ends the reading before the book is replaced (some systems refuse to
+  // replace a file still open); Next then finds no more records.
+  void Close() { file_.Close(); }
   const std::string& error() const { return error_; }
   RecordPull pull() {
     return [this](BookRecord& record) { return Next(record); };

@@ -29,6 +29,8 @@ class ReadOnlyFile {
   long long ReadAt(void* buffer, std::size_t size, uint64_t offset) const;
   // The same from where the previous Read stopped.
   long long Read(void* buffer, std::size_t size);
+  // Closes the file early: some systems refuse to replace a file still open.
+  void Close();
 
  private:
   std::intptr_t handle_ = -1;  // a descriptor or a system handle; -1 for none

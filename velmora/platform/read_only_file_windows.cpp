@@ -44,8 +44,11 @@ ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&& other) noexcept
   other.handle_ = -1;
 }
 
-ReadOnlyFile::~ReadOnlyFile() {
+ReadOnlyFile::~ReadOnlyFile() { Close(); }
+
+void ReadOnlyFile::Close() {
   if (handle_ != -1) CloseHandle(handle_of(handle_));
+  handle_ = -1;
 }
 
 long long ReadOnlyFile::ReadAt(void* buffer, std::size_t size, uint64_t offset) const {
