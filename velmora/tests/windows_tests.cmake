@@ -61,9 +61,10 @@ foreach(transcript ${VELMORA_WINDOWS_TRANSCRIPT_FILES} ${VELMORA_WINDOWS_ONLY_TR
   set_tests_properties(velmora.windows.${name} PROPERTIES LABELS windows TIMEOUT 300)
 endforeach()
 
-# The search's node signature, the same on both systems.
+# The search's node signature, the same on both systems. The benchmark
+# prints through the C library, whose text mode ends lines in "\r\n" here.
 add_test(NAME velmora.windows.bench_node_count
-  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/transcript.py --launcher ${VELMORA_WINE_RUN}
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/transcript.py --launcher ${VELMORA_WINE_RUN} --crlf
           --program $<TARGET_FILE:velmora> ${CMAKE_CURRENT_SOURCE_DIR}/bench/node_count.txt)
 set_tests_properties(velmora.windows.bench_node_count PROPERTIES LABELS windows TIMEOUT 300)
 
