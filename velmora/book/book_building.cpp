@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "book/book_stream.h"
+#include "platform/file_system.h"
 #include "position/make_move.h"
 
 namespace velmora {
@@ -44,6 +45,7 @@ bool write_merge(const BookTable* table, const std::string* book, const std::str
     report_failure(out, "Can't read the book", *book, stream.error());
     return false;
   }
+  stream.Close();
   if (!merged || !writer.Commit()) {
     report_failure(out, "Can't write the book", target, writer.error());
     return false;
@@ -84,6 +86,7 @@ bool write_filtered(const std::string& source, const std::string& target, int mi
     report_failure(out, "Can't read the book", source, stream.error() + " : nothing written");
     return false;
   }
+  stream.Close();
   if (!written || !writer.Commit()) {
     report_failure(out, "Can't write the book", target, writer.error());
     return false;
@@ -177,6 +180,8 @@ bool merge_books(const std::string& first, const std::string& second, const std:
       return false;
     }
   }
+  a.Close();
+  b.Close();
   if (!merged || !writer.Commit()) {
     report_failure(out, "Can't write the book", target, writer.error());
     return false;

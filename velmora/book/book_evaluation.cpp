@@ -9,7 +9,7 @@
 #include "book/book_stream.h"
 #include "book/epd_lines.h"
 #include "book/epd_writer.h"
-#include "platform/ini_file.h"
+#include "platform/file_system.h"
 #include "position/make_move.h"
 #include "position/movegen.h"
 #include "position/notation.h"
@@ -99,7 +99,7 @@ std::optional<ScoredCount> count_scored(const std::string& book, const MessageOu
 // the book lacks are added. Returns the number of scored records, or nothing.
 std::optional<std::size_t> write_scores(const BookEvaluation& job) {
   std::vector<BookRecord> added;
-  const std::optional<BookFile> lookups = BookFile::Open(job.book);
+  std::optional<BookFile> lookups = BookFile::Open(job.book);
   job.store->ForEach([&](const TTEntry& entry) {
     BookRecord found;
     if (job.style == nullptr || !job.style->Lookup(entry.key())) return;
@@ -110,6 +110,7 @@ std::optional<std::size_t> write_scores(const BookEvaluation& job) {
     added.push_back(record);
   });
   std::sort(added.begin(), added.end(), [](const BookRecord& a, const BookRecord& b) { return a.key < b.key; });
+  lookups.reset();
   BookFileStream stream(job.book, true);
   std::size_t next = 0, scored = 0;
   const RecordPull fromBook = [&](BookRecord& record) {
@@ -130,6 +131,7 @@ std::optional<std::size_t> write_scores(const BookEvaluation& job) {
     emit(job.out, "Can't read the book '" + job.book + "' : " + stream.error() + "\n");
     return std::nullopt;
   }
+  stream.Close();
   if (!merged || !writer.Commit()) {
     emit(job.out, "Can't write the book '" + job.book + "' : " + writer.error() + "\n");
     return std::nullopt;

@@ -1,21 +1,15 @@
 #include "book/book_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 
 namespace velmora {
 namespace {
 
-bool read_exactly(int fd, void* buffer, std::size_t size, uint64_t offset) {
+bool read_exactly(const ReadOnlyFile& file, void* buffer, std::size_t size, uint64_t offset) {
   auto* bytes = static_cast<uint8_t*>(buffer);
   while (size > 0) {
-    const ssize_t got = ::pread(fd, bytes, size, static_cast<off_t>(offset));
-    if (got < 0 && errno == EINTR) continue;
+    const long long got = file.ReadAt(bytes, size, offset);
     if (got <= 0) return false;
     bytes += got;
     size -= static_cast<std::size_t>(got);
@@ -32,7 +26,7 @@ std::optional<uint64_t> first_record_out_of_order(const BookFile& book) {
   uint64_t previous = 0;
   for (uint64_t first = 0; first < book.record_count(); first += kChunkRecords) {
     const uint64_t count = std::min(kChunkRecords, book.record_count() - first);
-    if (!read_exactly(book.fd(), chunk.data(), count * kBookRecordSize, first * kBookRecordSize)) break;
+    if (!read_exactly(book.file(), chunk.data(), count * kBookRecordSize, first * kBookRecordSize)) break;
     for (uint64_t i = 0; i < count; ++i) {
       const uint64_t key = decode_book_record(&chunk[i * kBookRecordSize]).key;
       if (first + i > 0 && key <= previous) return first + i;
@@ -45,34 +39,23 @@ std::optional<uint64_t> first_record_out_of_order(const BookFile& book) {
 }  // namespace
 
 std::optional<BookFile> BookFile::Open(const std::string& path) {
-  // Read-only, so a book the user protected still plays; O_NONBLOCK so that a
-  // pipe under the name cannot hang the engine.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return std::nullopt;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  return BookFile(fd, static_cast<uint64_t>(info.st_size));
+  ReadOnlyFile file(path);
+  if (!file.is_open()) return std::nullopt;
+  return BookFile(std::move(file));
 }
 
-BookFile::BookFile(int fd, uint64_t size)
-    : fd_(fd), records_(size / kBookRecordSize), trailing_(size % kBookRecordSize) {}
+BookFile::BookFile(ReadOnlyFile file)
+    : file_(std::move(file)), records_(file_.size() / kBookRecordSize), trailing_(file_.size() % kBookRecordSize) {}
 
 BookFile::BookFile(BookFile&& other) noexcept
-    : fd_(other.fd_), records_(other.records_), trailing_(other.trailing_) {
-  other.fd_ = -1;
-}
+    : file_(std::move(other.file_)), records_(other.records_), trailing_(other.trailing_) {}
 
-BookFile::~BookFile() {
-  if (fd_ >= 0) ::close(fd_);
-}
+BookFile::~BookFile() = default;
 
 bool BookFile::Read(uint64_t index, BookRecord& record) const {
   if (index >= records_) return false;
   uint8_t bytes[kBookRecordSize];
-  if (!read_exactly(fd_, bytes, sizeof bytes, index * kBookRecordSize)) return false;
+  if (!read_exactly(file_, bytes, sizeof bytes, index * kBookRecordSize)) return false;
   record = decode_book_record(bytes);
   return true;
 }

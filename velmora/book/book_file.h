@@ -9,6 +9,7 @@
 
 #include "book/book_messages.h"
 #include "book/book_record.h"
+#include "platform/read_only_file.h"
 
 namespace velmora {
 
@@ -24,7 +25,7 @@ class BookFile {
   uint64_t record_count() const { return records_; }
   // Bytes after the last whole record: a truncated or damaged file.
   uint64_t trailing_bytes() const { return trailing_; }
-  int fd() const { return fd_; }
+  const ReadOnlyFile& file() const { return file_; }
 
   bool Read(uint64_t index, BookRecord& record) const;
   // Binary search; the index of the record found, nothing when absent or on a
@@ -32,9 +33,9 @@ class BookFile {
   std::optional<uint64_t> Find(uint64_t key, BookRecord& record) const;
 
  private:
-  BookFile(int fd, uint64_t size);
+  explicit BookFile(ReadOnlyFile file);
 
-  int fd_;
+  ReadOnlyFile file_;
   uint64_t records_;
   uint64_t trailing_;
 };

@@ -81,14 +81,16 @@ void book_learn(const PlayedGame& game, const MessageOut& out, const std::string
   const int engineSide = engine_colour(game);
   if (!outcome || engineSide == PlayedGame::kNoSide) return;
   int changes = 0;
+  std::vector<BookRecord> records;
+  // Closed before book_replace rewrites it.
   if (const std::optional<BookFile> book = BookFile::Open(path)) {
-    const std::vector<BookRecord> records = learned_records(game, *book, *outcome, engineSide, changes);
-    if (!records.empty()) {
-      const BookReplaceResult written = book_replace(records, path);
-      if (!written.ok) {
-        emit(out, ">Can't update '" + path + "' (" + written.error + "): it is left as it was\n");
-        changes = 0;
-      }
+    records = learned_records(game, *book, *outcome, engineSide, changes);
+  }
+  if (!records.empty()) {
+    const BookReplaceResult written = book_replace(records, path);
+    if (!written.ok) {
+      emit(out, ">Can't update '" + path + "' (" + written.error + "): it is left as it was\n");
+      changes = 0;
     }
   }
   char text[512];

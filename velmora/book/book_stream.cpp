@@ -1,40 +1,41 @@
 #include "book/book_stream.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
+
+#include "platform/file_system.h"
+#include "platform/system_error.h"
 
 namespace velmora {
 namespace {
 
 constexpr std::size_t kBufferRecords = 8192;
 
-std::string system_error(const std::string& what) { return what + ": " + std::strerror(errno); }
+std::string system_error(const std::string& what) { return what + ": " + last_system_error(); }
 
 }  // namespace
 
 BookFileStream::BookFileStream(const std::string& path, bool missingIsEmpty)
-    : path_(path), buffer_(kBufferRecords * kBookRecordSize) {
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd_ < 0) {
-    if (errno == ENOENT && missingIsEmpty) {
-      at_end_ = true;
-    } else {
+    : file_(path), buffer_(kBufferRecords * kBookRecordSize) {
+  switch (file_.status()) {
+    case ReadOnlyFile::Status::kOpen:
+      break;
+    case ReadOnlyFile::Status::kMissing:
+      if (missingIsEmpty) {
+        at_end_ = true;
+      } else {
+        error_ = system_error("cannot open it");
+      }
+      break;
+    case ReadOnlyFile::Status::kNotRegular:
+      error_ = "it is not a regular file";
+      break;
+    case ReadOnlyFile::Status::kFailed:
       error_ = system_error("cannot open it");
-    }
-    return;
+      break;
   }
-  struct stat info {};
-  if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) error_ = "it is not a regular file";
 }
 
-BookFileStream::~BookFileStream() {
-  if (fd_ >= 0) ::close(fd_);
-}
+BookFileStream::~BookFileStream() = default;
 
 // Moves the unread bytes to the front and reads behind them.
 bool BookFileStream::Refill() {
@@ -42,8 +43,7 @@ bool BookFileStream::Refill() {
   end_ -= begin_;
   begin_ = 0;
   while (!at_end_ && end_ < buffer_.size()) {
-    const ssize_t got = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
-    if (got < 0 && errno == EINTR) continue;
+    const long long got = file_.Read(buffer_.data() + end_, buffer_.size() - end_);
     if (got < 0) {
       error_ = system_error("read failed");
       return false;
@@ -86,16 +86,10 @@ bool BookFileWriter::Flush() {
 
 bool BookFileWriter::Commit() { return Flush() && file_.Commit(); }
 
-ScratchBook::ScratchBook(const std::string& target) {
-  std::string pattern = target + ".part-XXXXXX";
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) return;
-  ::close(fd);
-  path_ = pattern;
-}
+ScratchBook::ScratchBook(const std::string& target) : path_(create_unique_file(target + ".part-")) {}
 
 ScratchBook::~ScratchBook() {
-  if (ok()) ::unlink(path_.c_str());
+  if (ok()) remove_file(path_);
 }
 
 bool merge_record_streams(const RecordPull& first, const RecordPull& second, BookFileWriter& out) {
@@ -119,13 +113,6 @@ bool merge_record_streams(const RecordPull& first, const RecordPull& second, Boo
     if (!written) return false;
   }
   return true;
-}
-
-bool same_file(const std::string& a, const std::string& b) {
-  if (a == b) return true;
-  struct stat first {}, second {};
-  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
-         first.st_ino == second.st_ino;
 }
 
 }  // namespace velmora

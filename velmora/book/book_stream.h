@@ -10,6 +10,7 @@
 
 #include "book/book_record.h"
 #include "platform/atomic_file.h"
+#include "platform/read_only_file.h"
 
 namespace velmora {
 
@@ -30,6 +31,9 @@ class BookFileStream {
   // Bytes after the last whole record are not part of the book.
   bool Next(BookRecord& record);
   bool failed() const { return !error_.empty(); }
+  // Ends the reading before the book is replaced (some systems refuse to
+  // replace a file still open); Next then finds no more records.
+  void Close() { file_.Close(); }
   const std::string& error() const { return error_; }
   RecordPull pull() {
     return [this](BookRecord& record) { return Next(record); };
@@ -38,8 +42,7 @@ class BookFileStream {
  private:
   bool Refill();
 
-  int fd_ = -1;
-  std::string path_;
+  ReadOnlyFile file_;
   std::vector<uint8_t> buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
@@ -84,8 +87,5 @@ class ScratchBook {
 // added to those of the first (saturating as book counters do) and keeps the
 // first's flags and score; a key in one only is copied as it is.
 bool merge_record_streams(const RecordPull& first, const RecordPull& second, BookFileWriter& out);
-
-// The same file under two names (or the same name twice).
-bool same_file(const std::string& a, const std::string& b);
 
 }  // namespace velmora

@@ -1,14 +1,12 @@
 #include "book/book_writer.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <map>
 #include <optional>
 
 #include "book/book_file.h"
 #include "platform/atomic_file.h"
+#include "platform/system_error.h"
 
 namespace velmora {
 namespace {
@@ -17,11 +15,10 @@ using Patches = std::map<uint64_t, BookRecordBytes>;  // record index -> new byt
 
 // Fills the buffer from `offset` up to its size or the file's end; the number
 // of bytes read, or -1 on a read error.
-int64_t read_up_to(int fd, uint8_t* buffer, std::size_t size, uint64_t offset) {
+int64_t read_up_to(const ReadOnlyFile& file, uint8_t* buffer, std::size_t size, uint64_t offset) {
   std::size_t filled = 0;
   while (filled < size) {
-    const ssize_t got = ::pread(fd, buffer + filled, size - filled, static_cast<off_t>(offset + filled));
-    if (got < 0 && errno == EINTR) continue;
+    const long long got = file.ReadAt(buffer + filled, size - filled, offset + filled);
     if (got < 0) return -1;
     if (got == 0) break;
     filled += static_cast<std::size_t>(got);
@@ -35,9 +32,9 @@ bool copy_with_patches(const BookFile& book, const Patches& patches, AtomicFileW
   constexpr std::size_t kChunk = 4096 * kBookRecordSize;
   std::vector<uint8_t> buffer(kChunk);
   for (uint64_t offset = 0;; offset += kChunk) {
-    const int64_t got = read_up_to(book.fd(), buffer.data(), kChunk, offset);
+    const int64_t got = read_up_to(book.file(), buffer.data(), kChunk, offset);
     if (got < 0) {
-      error = std::string("read failed: ") + std::strerror(errno);
+      error = "read failed: " + last_system_error();
       return false;
     }
     const uint64_t end = offset + static_cast<uint64_t>(got);
@@ -62,7 +59,7 @@ BookReplaceResult book_replace(const std::vector<BookRecord>& records, const std
     result.error = "the file is read-only";
     return result;
   }
-  const std::optional<BookFile> book = BookFile::Open(path);
+  std::optional<BookFile> book = BookFile::Open(path);
   if (!book) {
     result.error = "the file cannot be opened";
     return result;
@@ -78,7 +75,10 @@ BookReplaceResult book_replace(const std::vector<BookRecord>& records, const std
     return result;
   }
   AtomicFileWriter writer(path);
-  result.ok = copy_with_patches(*book, patches, writer, result.error) && writer.Commit();
+  const bool copied = copy_with_patches(*book, patches, writer, result.error);
+  // Closed before the rename: some systems refuse to replace an open file.
+  book.reset();
+  result.ok = copied && writer.Commit();
   if (!result.ok && result.error.empty()) result.error = writer.error();
   if (!result.ok) result.replaced = 0;
   return result;

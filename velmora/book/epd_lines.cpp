@@ -4,7 +4,8 @@
 #include <unordered_set>
 
 #include "platform/atomic_file.h"
-#include "platform/ini_file.h"
+#include "platform/file_system.h"
+#include "platform/read_only_file.h"
 #include "position/position.h"
 
 namespace velmora {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "book/epd_lines.h"
-#include "platform/ini_file.h"
+#include "platform/file_system.h"
 #include "position/score.h"
 
 namespace velmora {

@@ -1,25 +1,30 @@
 #include "book/text_lines.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace velmora {
+namespace {
 
-TextLineReader::TextLineReader(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return;
-  }
-  file_ = ::fdopen(fd, "rb");
-  if (file_ == nullptr) ::close(fd);
+constexpr std::size_t kReadBlock = 65536;
+
+}  // namespace
+
+TextLineReader::TextLineReader(const std::string& path) : file_(path) {
+  if (file_.is_open()) buffer_.resize(kReadBlock);
 }
 
-TextLineReader::~TextLineReader() {
-  if (file_ != nullptr) std::fclose(file_);
+TextLineReader::~TextLineReader() = default;
+
+int TextLineReader::NextByte() {
+  if (next_ == filled_) {
+    if (at_end_ || read_error_) return -1;
+    const long long got = file_.Read(buffer_.data(), buffer_.size());
+    if (got <= 0) {
+      (got == 0 ? at_end_ : read_error_) = true;
+      return -1;
+    }
+    next_ = 0;
+    filled_ = static_cast<std::size_t>(got);
+  }
+  return static_cast<unsigned char>(buffer_[next_++]);
 }
 
 bool TextLineReader::Next(std::string& line, bool& overlong) {
@@ -31,14 +36,11 @@ bool TextLineReader::Next(std::string& line, bool& overlong) {
   }
   line.clear();
   overlong = false;
-  if (file_ == nullptr || read_error_) return false;
+  if (!file_.is_open() || read_error_) return false;
   bool any = false;
   for (;;) {
-    const int c = getc_unlocked(file_);
-    if (c == EOF) {
-      if (std::ferror(file_)) read_error_ = true;
-      break;
-    }
+    const int c = NextByte();
+    if (c < 0) break;
     any = true;
     if (c == '\n') break;
     if (line.size() < kMaxLine + 1) {

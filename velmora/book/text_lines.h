@@ -2,8 +2,10 @@
 // Reading a text file line by line with a bounded buffer: a line longer than
 // the limit is returned cut and flagged, and the rest of it is skipped, so no
 // input can make a reader grow without end.
-#include <cstdio>
 #include <string>
+#include <vector>
+
+#include "platform/read_only_file.h"
 
 namespace velmora {
 
@@ -18,7 +20,7 @@ class TextLineReader {
   TextLineReader& operator=(const TextLineReader&) = delete;
   ~TextLineReader();
 
-  bool ok() const { return file_ != nullptr; }
+  bool ok() const { return file_.is_open(); }
   // The next line without its end ("\n" or "\r\n"); false at the end of the
   // file or on a read error (see failed()). `overlong` is set when the line
   // had more than kMaxLine characters: `line` then holds the first kMaxLine.
@@ -26,10 +28,17 @@ class TextLineReader {
   // Puts one line back: the next call to Next returns it again.
   void PushBack(const std::string& line, bool overlong);
   // The file could not be opened or a read failed part-way.
-  bool failed() const { return file_ == nullptr || read_error_; }
+  bool failed() const { return !file_.is_open() || read_error_; }
 
  private:
-  std::FILE* file_ = nullptr;
+  // The next byte of the file, or -1 at its end or on a read error.
+  int NextByte();
+
+  ReadOnlyFile file_;
+  std::vector<char> buffer_;
+  std::size_t next_ = 0;
+  std::size_t filled_ = 0;
+  bool at_end_ = false;
   bool read_error_ = false;
   bool has_pushed_ = false;
   std::string pushed_;

@@ -27,7 +27,7 @@ Console::Console(InputSource input, OutputSink output, bool echoDiagnostics)
 }
 
 Console::~Console() {
-  // Only tests destroy a console; the program leaves through _exit with the
+  // Only tests destroy a console; the program leaves through _Exit with the
   // reader still blocked in read(). A test's input source must end.
   if (reader_.joinable()) reader_.join();
   if (log_) std::fclose(log_);
@@ -211,7 +211,8 @@ std::string Console::TimeStamp() const {
 bool Console::OpenLog(const std::string& path) {
   std::lock_guard<std::mutex> lock(output_mutex_);
   if (log_) std::fclose(log_);
-  log_ = std::fopen(path.c_str(), "a");
+  // Binary: the log's lines end in "\n" on every system.
+  log_ = std::fopen(path.c_str(), "ab");
   return log_ != nullptr;
 }
 

@@ -1,9 +1,8 @@
 #include "host/engine.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <ctime>
-#include <strings.h>
-#include <unistd.h>
 
 #include "book/book_file.h"
 #include "host/banner.h"
@@ -23,6 +22,14 @@ namespace {
 // The board code reports through a plain function; it reaches the console of
 // the one engine through this pointer, set once while the engine is built.
 Console* g_console = nullptr;
+
+bool equal_ignoring_case(const char* a, const char* b) {
+  for (; *a && *b; ++a, ++b) {
+    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
+  }
+  return *a == *b;
+}
+
 void print_to_console(const std::string& text) { g_console->PrintText(text); }
 
 }  // namespace
@@ -97,7 +104,8 @@ int Engine::Run(int argc, char** argv) {
 void Engine::PrintStartupSummary() {
   const std::string tableShortfall = table_size_fallback_message(table_);
   if (!tableShortfall.empty()) console_.PrintText(tableShortfall);
-  console_.Print(">HashTables set to %d MB (%zu entries)\n", table_.size_mb(), table_.entry_count());
+  console_.Print(">HashTables set to %d MB (%llu entries)\n", table_.size_mb(),
+                 static_cast<unsigned long long>(table_.entry_count()));
 
   const EngineSettings& search = settings_.search;
   std::string nullMove = ">Null Move:";
@@ -117,7 +125,7 @@ void Engine::QueueStartupCommands(int argc, char** argv) {
   const std::string commandLine = ini_.ReadSetting("COMMAND_LINE", "");
   if (!commandLine.empty()) console_.QueueCommands(commandLine);
   for (int i = 1; i + 1 < argc; ++i) {
-    if (strcasecmp(argv[i], "-params") == 0) console_.QueueCommands(argv[i + 1]);
+    if (equal_ignoring_case(argv[i], "-params")) console_.QueueCommands(argv[i + 1]);
   }
 }
 
@@ -148,7 +156,7 @@ void Engine::Quit() {
   quit_ = true;
   console_.Flush();
   if (running_script_) throw ScriptEnded{};
-  _exit(0);
+  std::_Exit(0);
 }
 
 void Engine::RunScript(const std::string& lines) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/file_system.h"
 #include "platform/ini_file.h"
 
 namespace velmora {

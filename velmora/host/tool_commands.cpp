@@ -101,8 +101,7 @@ bool Engine::RunDiagramModeIfAsked(int argc, char** argv) {
     EngineTools tools(*this);
     run_diagram_analysis(tools.context, diagram_seconds(i + 1 < argc ? argv[i + 1] : nullptr), [this] {
       console_.Flush();
-      char key = 0;
-      while (read_stdin(&key, 1) < 0) sleep_ms(1);
+      wait_for_key();
     });
     console_.Flush();
     return true;

@@ -3,7 +3,7 @@
 // goes to a fresh temporary file beside it, is flushed to disk and renamed over
 // the old one. Until Commit succeeds the old file is untouched.
 #include <cstddef>
-#include <optional>
+#include <cstdint>
 #include <string>
 
 namespace velmora {
@@ -11,14 +11,15 @@ namespace velmora {
 class AtomicFileWriter {
  public:
   // Creates the temporary file; check ok(). A symbolic link at `path` is
-  // followed, so the file it points to is replaced and the link stays.
+  // followed where the system has them, so the file it points to is replaced
+  // and the link stays.
   explicit AtomicFileWriter(const std::string& path);
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
   // Removes the temporary file when Commit did not happen or failed.
   ~AtomicFileWriter();
 
-  bool ok() const { return fd_ >= 0 && error_.empty(); }
+  bool ok() const { return handle_ != -1 && error_.empty(); }
   bool Write(const void* data, std::size_t size);
   bool Write(const std::string& text) { return Write(text.data(), text.size()); }
   // Keeps the old file's permissions, flushes, and renames into place.
@@ -31,7 +32,7 @@ class AtomicFileWriter {
 
   std::string target_;
   std::string temporary_;
-  int fd_ = -1;
+  std::intptr_t handle_ = -1;  // a descriptor or a system handle; -1 for none
   bool committed_ = false;
   std::string error_;
 };
@@ -40,11 +41,9 @@ class AtomicFileWriter {
 // reason in `error`, when any step fails.
 bool replace_file_atomically(const std::string& path, const std::string& content, std::string& error);
 
-// The whole content of a regular file; nothing when it cannot be read to its end.
-std::optional<std::string> read_whole_file(const std::string& path);
-
-// No write permission bit at all: the user has marked the file read-only
-// (checked on the bits because the superuser's access() always grants writing).
+// The user has marked the file read-only (on POSIX: no write permission bit
+// at all, checked on the bits because the superuser's access() always grants
+// writing).
 bool is_marked_read_only(const std::string& path);
 
 }  // namespace velmora

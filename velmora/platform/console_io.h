@@ -12,4 +12,8 @@ long read_stdin(char* buffer, std::size_t capacity);
 
 void write_stdout(const char* data, std::size_t size);
 
+// Waits for one key on a terminal (one byte from a pipe or file); returns at
+// once when the input has ended.
+void wait_for_key();
+
 }  // namespace velmora

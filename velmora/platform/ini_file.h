@@ -15,8 +15,6 @@ struct TextLines {
   bool final_newline = true;
 };
 
-bool file_exists(const std::string& path);
-
 // Nothing when the file cannot be opened or read to its end.
 std::optional<TextLines> read_text_lines(const std::string& path);
 

@@ -4,6 +4,8 @@
 // instead of aborting, and so that untouched pages cost nothing.
 #include <cstddef>
 
+#include "platform/page_memory.h"
+
 namespace velmora {
 
 class ZeroedMemory {
@@ -25,9 +27,5 @@ class ZeroedMemory {
   void* data_ = nullptr;
   std::size_t size_ = 0;
 };
-
-// The memory the system says it can still hand out without swapping, or the
-// largest size_t when it cannot tell.
-std::size_t available_memory_bytes();
 
 }  // namespace velmora

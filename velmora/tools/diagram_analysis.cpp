@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "platform/section_ini.h"
+#include "platform/profile_ini.h"
 #include "position/notation.h"
 #include "search/search_text.h"
 #include "tools/epd_test_run.h"
@@ -42,11 +42,7 @@ int diagram_seconds(const char* argument) {
 
 void run_diagram_analysis(const ToolContext& tools, int seconds, const std::function<void()>& waitForKey,
                           const std::string& iniFile) {
-  SectionIni ini(iniFile);
-  if (seconds > 0) {
-    ini.Set(kSection, "PV", "");
-    ini.Save();
-  }
+  if (seconds > 0) write_profile_keys(iniFile, kSection, {{"PV", ""}});
   RememberingSearch search(tools.search);
   const ToolContext remembering{search, tools.out, tools.logging};
   run_epd_test(remembering, kDiagramFileName, seconds, 0);
@@ -60,9 +56,10 @@ void run_diagram_analysis(const ToolContext& tools, int seconds, const std::func
   const EpdRecord& root = search.last().root;
   const std::vector<Move>& pv = root.principal_variation;
   const int castleStyle = root.castling.is_chess960() ? kCastleAsKingTakesRook : kCastleAsKingStep;
-  ini.Set(kSection, "EVAL", eval_text(root.ce));
-  ini.Set(kSection, "PV", variation_coordinates(root, pv.data(), static_cast<int>(pv.size()), castleStyle));
-  if (!ini.Save()) emit(tools.out, std::string("Can't write '") + iniFile + "'\n");
+  const ProfileKeys result = {
+      {"EVAL", eval_text(root.ce)},
+      {"PV", variation_coordinates(root, pv.data(), static_cast<int>(pv.size()), castleStyle)}};
+  if (!write_profile_keys(iniFile, kSection, result)) emit(tools.out, std::string("Can't write '") + iniFile + "'\n");
 }
 
 }  // namespace velmora

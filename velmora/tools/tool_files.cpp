@@ -1,10 +1,9 @@
 #include "tools/tool_files.h"
 
 #include <cstdio>
-#include <sys/stat.h>
 
 #include "platform/clock.h"
-#include "platform/ini_file.h"
+#include "platform/file_system.h"
 
 namespace velmora {
 
@@ -28,14 +27,15 @@ std::string date_time_text() {
 }
 
 bool append_to_log(const std::string& path, const std::string& text) {
-  FILE* file = std::fopen(path.c_str(), "a");
+  // Binary: the lines end in "\n" on every system.
+  FILE* file = std::fopen(path.c_str(), "ab");
   if (!file) return false;
   const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
   return std::fclose(file) == 0 && written;
 }
 
 std::string choose_test_log_name(const std::string& file, bool firstWithoutLooking) {
-  mkdir("log", 0777);  // an existing folder is fine
+  make_folder("log");
   const std::string stem = "log/" + base_name(file);
   char number[8];
   std::string name;

@@ -15,7 +15,8 @@ Fails on an illegal move, a protocol error (no "feature ... done=1", an
 "Error" or "Illegal move" answer, a silent engine), a loss on time by velmora
 or a non-zero exit status. A loss on time by the opponent is reported only.
 
-usage: xboard_client.py <velmora binary> <opponent command> [games] [seconds] [increment]
+usage: xboard_client.py [--launcher WORDS] <velmora binary> <opponent command> [games] [seconds] [increment]
+  --launcher: command words velmora is run through (e.g. the wine launcher)
 """
 import os
 import re
@@ -164,14 +165,18 @@ def play_game(white, black, referee, seconds, increment):
 
 
 def main():
-    if len(sys.argv) < 3:
+    args = sys.argv[1:]
+    launcher = []
+    if len(args) >= 2 and args[0] == "--launcher":
+        launcher, args = shlex.split(args[1]), args[2:]
+    if len(args) < 2:
         print(__doc__)
         return 2
-    velmora_command = [os.path.abspath(sys.argv[1])]
-    opponent_command = shlex.split(sys.argv[2])
-    games = int(sys.argv[3]) if len(sys.argv) > 3 else 2
-    seconds = float(sys.argv[4]) if len(sys.argv) > 4 else 6
-    increment = float(sys.argv[5]) if len(sys.argv) > 5 else 0.1
+    velmora_command = launcher + [os.path.abspath(args[0])]
+    opponent_command = shlex.split(args[1])
+    games = int(args[2]) if len(args) > 2 else 2
+    seconds = float(args[3]) if len(args) > 3 else 6
+    increment = float(args[4]) if len(args) > 4 else 0.1
     failures = 0
     with tempfile.TemporaryDirectory() as folder:
         for sub in ("velmora", "opponent", "referee"):

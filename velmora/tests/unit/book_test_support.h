@@ -2,14 +2,7 @@
 // Helpers of the book and learning tests: the scratch folder, positions reached
 // by move lists, small book files written record by record, captured
 // messages, and ways to make writes fail or files unwritable.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
-#include <signal.h>
-#include <sys/ioctl.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,6 +17,7 @@
 #include "book/book_record.h"
 #include "position/make_move.h"
 #include "position/notation.h"
+#include "platform/file_traps.h"
 #include "position/position.h"
 #include "scratch_folder.h"
 
@@ -96,56 +90,6 @@ struct Printed {
     for (const std::string& line : lines) text += line;
     return text;
   }
-};
-
-// While alive, files of this process cannot grow past `bytes`: writes fail
-// with EFBIG, even for the superuser.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    saved_signal_ = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved_;
-    limited.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    ::signal(SIGXFSZ, saved_signal_);
-  }
-
- private:
-  rlimit saved_{};
-  sighandler_t saved_signal_;
-};
-
-// Makes a file impossible to open for writing, even for the superuser: the
-// immutable attribute where the file system has it, else no write bits.
-class UnwritableFile {
- public:
-  explicit UnwritableFile(std::string path) : path_(std::move(path)) {
-    immutable_ = set_immutable(true);
-    if (!immutable_) ::chmod(path_.c_str(), 0444);
-  }
-  ~UnwritableFile() {
-    if (immutable_) set_immutable(false);
-    ::chmod(path_.c_str(), 0644);
-  }
-
- private:
-  bool set_immutable(bool on) {
-    const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    ::close(fd);
-    return done;
-  }
-
-  std::string path_;
-  bool immutable_ = false;
 };
 
 }  // namespace velmora::testing

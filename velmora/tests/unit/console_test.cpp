@@ -134,7 +134,7 @@ TEST(LogFile, TakesTheFirstFreeIndexOfTheDay) {
   std::ofstream(folder / "log" / "velm20061231_000.log") << "";
   std::ofstream(folder / "log" / "velm20061231_001.log") << "";
   const WallTime day{2006, 12, 31, 10, 0, 0, 0};
-  EXPECT_EQ(choose_log_file_name(day, folder.string()), (folder / "log" / "velm20061231_002.log").string());
+  EXPECT_EQ(choose_log_file_name(day, folder.string()), folder.string() + "/log/velm20061231_002.log");
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "host/settings.h"
+#include "platform/file_traps.h"
 #include "scratch_folder.h"
 
 namespace velmora {
@@ -181,11 +180,9 @@ TEST_F(SettingsFile, EmptyValueIsReplacedByTheDefaultInPlace) {
 
 TEST_F(SettingsFile, RewriteKeepsPermissions) {
   write("noise=6\n");
-  ASSERT_EQ(chmod(path_.c_str(), 0640), 0);
+  ASSERT_TRUE(testing::set_permission_bits(path_, 0640));
   ASSERT_TRUE(ini().WriteSetting("noise", "9"));
-  struct stat info {};
-  ASSERT_EQ(stat(path_.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  EXPECT_EQ(testing::permission_bits(path_), 0640);
 }
 
 TEST_F(SettingsFile, LineBreaksInAKeyOrValueAreRefused) {
@@ -197,7 +194,7 @@ TEST_F(SettingsFile, LineBreaksInAKeyOrValueAreRefused) {
 }
 
 TEST_F(SettingsFile, NameThatIsNoRegularFileIsNeitherUsedNorReplaced) {
-  ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0);
+  ASSERT_TRUE(testing::make_named_pipe(path_));
   EXPECT_EQ(read_startup_settings(ini()), StartupSettings{});
   EXPECT_FALSE(ini().WriteSetting("noise", "8"));
   EXPECT_TRUE(fs::is_fifo(path_));

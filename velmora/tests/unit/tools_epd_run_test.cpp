@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "position/movegen.h"
@@ -39,7 +40,16 @@ TEST(ToolFiles, PrefixesGoOnTheBaseNameInItsFolder) {
   EXPECT_EQ(base_name("tests/wac.epd"), "wac.epd");
 }
 
-class TestRun : public InTemporaryFolder {};
+class TestRun : public InTemporaryFolder {
+ protected:
+  // The ini file's text with "\r\n" read as "\n": the system's own ini
+  // routines, where the diagram mode uses them, end their lines in "\r\n".
+  static std::string ini_text(const std::string& name) {
+    std::string text = read_file(name);
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+  }
+};
 
 TEST_F(TestRun, LogNumbersSkipExistingLogsExceptForTheDiagramFile) {
   write_file("log/wac.epd.001", "");
@@ -191,13 +201,13 @@ TEST_F(TestRun, DiagramModeLeavesScoreAndVariationInTheIniFile) {
   bool waited = false;
   run_diagram_analysis(tools(), 2, [&waited] { waited = true; }, "lpe.ini");
   EXPECT_FALSE(waited);
-  EXPECT_EQ(read_file("lpe.ini"), "[Other]\nKEY=1\n[Common]\nPV=h6h7\nEVAL=Mat03\n");
+  EXPECT_EQ(ini_text("lpe.ini"), "[Other]\nKEY=1\n[Common]\nPV=h6h7\nEVAL=Mat03\n");
 
   run_diagram_analysis(tools(), 0, [&waited] { waited = true; }, "lpe.ini");
   EXPECT_TRUE(waited);
   EXPECT_EQ(search_.calls.back().seconds, 0);
   EXPECT_NE(output_.find("Press a key to continue...\n"), std::string::npos);
-  EXPECT_EQ(read_file("lpe.ini"), "[Other]\nKEY=1\n[Common]\nPV=h6h7\nEVAL=Mat03\n");
+  EXPECT_EQ(ini_text("lpe.ini"), "[Other]\nKEY=1\n[Common]\nPV=h6h7\nEVAL=Mat03\n");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <unistd.h>
 
+#include "platform/clock.h"
+
 namespace velmora {
 
 bool stdin_is_terminal() { return isatty(STDIN_FILENO) == 1; }
@@ -25,6 +27,11 @@ void write_stdout(const char* data, std::size_t size) {
     data += put;
     size -= static_cast<std::size_t>(put);
   }
+}
+
+void wait_for_key() {
+  char key = 0;
+  while (read_stdin(&key, 1) < 0) sleep_ms(1);
 }
 
 }  // namespace velmora
