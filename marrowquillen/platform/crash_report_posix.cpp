@@ -19,6 +19,7 @@
 #include <memory>
 #include <thread>
 
+#include "platform/report_memory.h"
 #include "platform/report_text.h"
 
 namespace mq::platform {
@@ -172,34 +173,10 @@ void write_report(int sig, siginfo_t* info, void* raw_context) {
   out.text(".\r\n");
   out.text(g_system_lines);
   write_access(out, sig, info, context);
-  out.text("\r\nBytes at CS:EIP:\r\n");
-  for (int i = 0; i < 16; ++i) {
-    unsigned char byte = 0;
-    if (pc && read_memory(pc + static_cast<std::uintptr_t>(i), &byte, 1)) {
-      out.hex(byte, 2);
-      out.text(" ");
-    } else {
-      out.text("?? ");
-    }
-  }
+  write_code_bytes(out, pc, read_memory);
   out.text("\r\n\r\nContext:\r\n");
   write_registers(out, context, pc, sp);
-  out.text("\r\n\r\nStack:\r\n");
-  for (int row = 0; row < 16 && sp; ++row) {
-    const std::uintptr_t at = sp + static_cast<std::uintptr_t>(row) * 32;
-    out.text("0x");
-    out.hex(at, 16);
-    out.text(":");
-    for (int word = 0; word < 4; ++word) {
-      std::uint64_t value = 0;
-      out.text(" ");
-      if (read_memory(at + static_cast<std::uintptr_t>(word) * 8, &value, 8))
-        out.hex(value, 16);
-      else
-        out.text("????????????????");
-    }
-    out.text("\r\n");
-  }
+  write_stack(out, sp, read_memory);
   out.text("\r\n");
   out.text(g_module_lines);
   out.text("\r\nMinidump: none on this system; the core dump that follows (when the core size limit allows one) "

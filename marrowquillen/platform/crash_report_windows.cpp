@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cwchar>
 
+#include "platform/report_memory.h"
 #include "platform/report_text.h"
 
 namespace mq::platform {
@@ -146,19 +147,6 @@ void write_access(ReportText& out, const EXCEPTION_RECORD& record) {
   out.text(" caused an access violation.\r\n");
 }
 
-void write_code_bytes(ReportText& out, std::uintptr_t pc) {
-  out.text("\r\nBytes at CS:EIP:\r\n");
-  for (int i = 0; i < 16; ++i) {
-    unsigned char byte = 0;
-    if (pc && read_memory(pc + static_cast<std::uintptr_t>(i), &byte, 1)) {
-      out.hex(byte, 2);
-      out.text(" ");
-    } else {
-      out.text("?? ");
-    }
-  }
-}
-
 void write_registers(ReportText& out, const CONTEXT& c) {
   struct Reg {
     const char* label;
@@ -173,25 +161,6 @@ void write_registers(ReportText& out, const CONTEXT& c) {
     for (const Reg& reg : line) {
       out.text(reg.label);
       out.hex(reg.value, 16);
-    }
-    out.text("\r\n");
-  }
-}
-
-void write_stack(ReportText& out, std::uintptr_t sp) {
-  out.text("\r\n\r\nStack:\r\n");
-  for (int row = 0; row < 16 && sp; ++row) {
-    const std::uintptr_t at = sp + static_cast<std::uintptr_t>(row) * 32;
-    out.text("0x");
-    out.hex(at, 16);
-    out.text(":");
-    for (int word = 0; word < 4; ++word) {
-      std::uint64_t value = 0;
-      out.text(" ");
-      if (read_memory(at + static_cast<std::uintptr_t>(word) * 8, &value, 8))
-        out.hex(value, 16);
-      else
-        out.text("????????????????");
     }
     out.text("\r\n");
   }
@@ -335,9 +304,9 @@ void write_report(const Failure& failure) {
   out.text("Exception handler called in Default.\r\n");
   write_system(out);
   write_access(out, record);
-  write_code_bytes(out, context.Rip);
+  write_code_bytes(out, context.Rip, read_memory);
   write_registers(out, context);
-  write_stack(out, context.Rsp);
+  write_stack(out, context.Rsp, read_memory);
   out.text("\r\n");
   write_modules(out);
   out.text("\r\n===== [end of ");
