@@ -16,6 +16,9 @@ add_test(NAME marrowquillen.windows.unit COMMAND marrowquillen_tests)
 add_test(NAME marrowquillen.windows.crash_report_without_dbghelp
   COMMAND env WINEDLLOVERRIDES=mscoree,mshtml,dbghelp= ${MARROWQUILLEN_WINE_RUN}
           $<TARGET_FILE:marrowquillen_tests> --gtest_filter=CrashReportDeathTest.*)
+# Both runs crash into the same report folder beside the tests.
+set_tests_properties(marrowquillen.windows.unit marrowquillen.windows.crash_report_without_dbghelp
+  PROPERTIES RESOURCE_LOCK marrowquillen_crash_folder)
 
 # Handshake, perft and a refused FEN; timed searches, stop and end of input;
 # the book; console play; commands that wait for a running search.
