@@ -3,13 +3,8 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <mutex>
 
 namespace mq::platform {
-namespace {
-std::mutex g_output;
-}
-
 ReadResult read_line(std::string& line, std::size_t limit) {
   line.clear();
   int ch;
@@ -22,15 +17,5 @@ ReadResult read_line(std::string& line, std::size_t limit) {
 }
 
 bool stdout_is_terminal() { return isatty(STDOUT_FILENO) == 1; }
-
-void write_out(const std::string& text) {
-  std::lock_guard<std::mutex> guard(g_output);
-  std::fwrite(text.data(), 1, text.size(), stdout);
-}
-
-void flush_out() {
-  std::lock_guard<std::mutex> guard(g_output);
-  std::fflush(stdout);
-}
 
 }  // namespace mq::platform

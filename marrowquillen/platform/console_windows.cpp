@@ -3,12 +3,9 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <mutex>
 
 namespace mq::platform {
 namespace {
-
-std::mutex g_output;
 
 // Standard input through its handle, read in blocks: the same calls serve a
 // pipe from a chess interface and a console (which hands over whole typed
@@ -65,16 +62,6 @@ bool stdout_is_terminal() {
     return SetConsoleMode(output, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
   }();
   return colours;
-}
-
-void write_out(const std::string& text) {
-  std::lock_guard<std::mutex> guard(g_output);
-  std::fwrite(text.data(), 1, text.size(), stdout);
-}
-
-void flush_out() {
-  std::lock_guard<std::mutex> guard(g_output);
-  std::fflush(stdout);
 }
 
 }  // namespace mq::platform

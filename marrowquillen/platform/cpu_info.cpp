@@ -10,15 +10,6 @@
 #endif
 
 namespace mq::platform {
-namespace {
-
-std::string trim(std::string s) {
-  const auto first = s.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t") + 1 - first);
-}
-
-}  // namespace
 
 CpuInfo read_cpu_info() {
   CpuInfo info;

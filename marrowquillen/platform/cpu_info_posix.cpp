@@ -5,15 +5,6 @@
 #include <string>
 
 namespace mq::platform {
-namespace {
-
-std::string trim(std::string s) {
-  const auto first = s.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t") + 1 - first);
-}
-
-}  // namespace
 
 void describe_from_system(CpuInfo& info) {
   std::ifstream in("/proc/cpuinfo");

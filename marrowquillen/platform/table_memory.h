@@ -10,6 +10,13 @@
 
 namespace mq::platform {
 
+constexpr std::size_t kLargePage = std::size_t(2) << 20;
+
+// `bytes` rounded up to whole large pages.
+constexpr std::size_t whole_large_pages(std::size_t bytes) {
+  return (bytes + kLargePage - 1) / kLargePage * kLargePage;
+}
+
 // Uninitialised memory of `bytes`, aligned to 2 MB; nullptr when none is left.
 void* allocate_table_memory(std::size_t bytes);
 void free_table_memory(void* memory);

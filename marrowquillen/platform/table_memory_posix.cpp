@@ -8,13 +8,9 @@
 
 namespace mq::platform {
 
-namespace {
-constexpr std::size_t kLargePage = std::size_t(2) << 20;
-}
-
 void* allocate_table_memory(std::size_t bytes) {
   if (bytes == 0) return nullptr;
-  const std::size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+  const std::size_t rounded = whole_large_pages(bytes);
   void* memory = std::aligned_alloc(kLargePage, rounded);
   if (!memory) return nullptr;
 #if defined(MADV_HUGEPAGE)

@@ -23,4 +23,7 @@ private:
     std::uint64_t size_ = 0;
 };
 
+// The size of an open regular file; false for anything else. One per system.
+bool regular_file_size(std::FILE* file, std::uint64_t& size);
+
 }  // namespace quendrel

@@ -1,30 +1,14 @@
-#include "platform/binary_file.h"
-
 #include <sys/stat.h>
+
+#include "platform/binary_file.h"
 
 namespace quendrel {
 
-bool BinaryFile::open(const char* path) {
-    if (path == nullptr) return false;
-    file_ = std::fopen(path, "rb");
-    if (file_ == nullptr) return false;
+bool regular_file_size(std::FILE* file, std::uint64_t& size) {
     struct stat status {};
-    if (fstat(fileno(file_), &status) != 0 || !S_ISREG(status.st_mode)) {
-        std::fclose(file_);
-        file_ = nullptr;
-        return false;
-    }
-    size_ = status.st_size > 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
+    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+    size = status.st_size > 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
     return true;
-}
-
-BinaryFile::~BinaryFile() {
-    if (file_ != nullptr) std::fclose(file_);
-}
-
-std::size_t BinaryFile::read(std::uint8_t* destination, std::size_t capacity) {
-    if (file_ == nullptr) return 0;
-    return std::fread(destination, 1, capacity, file_);
 }
 
 }  // namespace quendrel

@@ -2,6 +2,13 @@
 
 namespace velmora {
 
+ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&& other) noexcept
+    : handle_(other.handle_), status_(other.status_), size_(other.size_) {
+  other.handle_ = -1;
+}
+
+ReadOnlyFile::~ReadOnlyFile() { Close(); }
+
 std::optional<std::string> read_whole_file(const std::string& path) {
   ReadOnlyFile file(path);
   if (!file.is_open()) return std::nullopt;

@@ -26,13 +26,6 @@ ReadOnlyFile::ReadOnlyFile(const std::string& path) {
   status_ = Status::kOpen;
 }
 
-ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&& other) noexcept
-    : handle_(other.handle_), status_(other.status_), size_(other.size_) {
-  other.handle_ = -1;
-}
-
-ReadOnlyFile::~ReadOnlyFile() { Close(); }
-
 void ReadOnlyFile::Close() {
   if (handle_ >= 0) ::close(static_cast<int>(handle_));
   handle_ = -1;

@@ -39,13 +39,6 @@ ReadOnlyFile::ReadOnlyFile(const std::string& path) {
   status_ = Status::kOpen;
 }
 
-ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&& other) noexcept
-    : handle_(other.handle_), status_(other.status_), size_(other.size_) {
-  other.handle_ = -1;
-}
-
-ReadOnlyFile::~ReadOnlyFile() { Close(); }
-
 void ReadOnlyFile::Close() {
   if (handle_ != -1) CloseHandle(handle_of(handle_));
   handle_ = -1;
