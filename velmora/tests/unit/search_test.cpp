@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "host/game_record.h"
 #include "position/movegen.h"
@@ -201,6 +203,17 @@ int thread_count_of_this_process() {
   return count;
 }
 
+// A joined thread can still be listed for a moment: the kernel wakes the
+// joiner before it removes the exiting task. Give it up to a second to go.
+int thread_count_once_settled(int expected) {
+  int count = thread_count_of_this_process();
+  for (int wait = 0; wait < 1000 && count > expected; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    count = thread_count_of_this_process();
+  }
+  return count;
+}
+
 TEST(SearchThreads, QuickGoStopCyclesOnFourThreadsEachGiveOneMoveAndLeaveNoThread) {
   SearchFixture f;
   StoppingHost host;
@@ -214,7 +227,7 @@ TEST(SearchThreads, QuickGoStopCyclesOnFourThreadsEachGiveOneMoveAndLeaveNoThrea
     const Move best = f.searcher.Search(root, nullptr, 0, 0);
     ASSERT_TRUE(is_legal_move(root, best)) << "cycle " << cycle;
     ASSERT_EQ(host.last_command, 31) << "cycle " << cycle;
-    ASSERT_EQ(thread_count_of_this_process(), threadsBefore) << "cycle " << cycle;
+    ASSERT_EQ(thread_count_once_settled(threadsBefore), threadsBefore) << "cycle " << cycle;
   }
 }
 
