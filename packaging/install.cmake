@@ -44,7 +44,7 @@ if(TARGET quendrel)
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT programs)
 endif()
 
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${CMAKE_CURRENT_LIST_DIR}/copyright
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
   DESTINATION ${CHESS_INSTALL_DOCDIR} COMPONENT programs)
 # docs/ beside the README, so the README's links hold.
 if(EXISTS ${PROJECT_SOURCE_DIR}/docs)
@@ -64,7 +64,8 @@ if(BUILD_TESTING AND NOT WIN32)
   add_test(NAME package.install.install_tree
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/tests/check_install_tree.py
       --deliverables ${built} --cmake ${CMAKE_COMMAND} --build ${PROJECT_BINARY_DIR} --prefix ${CMAKE_INSTALL_PREFIX} --libdir ${CMAKE_INSTALL_LIBDIR}
-      --gamesdir ${CHESS_INSTALL_GAMESDIR} --package ${CHESS_PACKAGE_NAME} --version ${PROJECT_VERSION})
+      --gamesdir ${CHESS_INSTALL_GAMESDIR} --package ${CHESS_PACKAGE_NAME} --version ${PROJECT_VERSION}
+      --debian ${PROJECT_SOURCE_DIR}/debian)
   set_tests_properties(package.install.install_tree PROPERTIES LABELS install)
   foreach(engine IN ITEMS velmora marrowquillen)
     if(NOT TARGET ${engine})

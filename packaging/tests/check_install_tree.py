@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
 """Installs the build tree with DESTDIR into a temporary folder and checks it:
 every expected file and nothing else (no tests, benchmarks or helpers), the
-library's soname, the xboard registrations naming installed programs, and
-manual pages that groff renders without a warning. Nothing is installed onto
+library's soname, the xboard registrations naming installed programs, manual
+pages that groff renders without a warning, and that each installed file goes
+into exactly one Debian package (or is listed as not installed), so that the
+package build does not stop on a file nobody took. Nothing is installed onto
 the machine."""
 import argparse
+import fnmatch
+import glob
 import os
 import subprocess
 import sys
@@ -33,7 +37,7 @@ def expected_files(a):
         files[f"{p}/share/man/man3/quendrel.3"] = "man"
     doc = f"{p}/share/doc/{a.package}"
     files[f"{doc}/README.md"] = "file"
-    files[f"{doc}/copyright"] = "file"
+    files[f"{doc}/LICENSE"] = "file"
     return files, doc
 
 
@@ -74,9 +78,31 @@ def check_soname(root, path, major, errors):
         errors.append(f"{path}: soname is not libquendrel.so.{major}")
 
 
+def debian_claims(debian, libdir):
+    """(owner, pattern) for every line of the .install files and not-installed,
+    as paths below the prefix."""
+    claims = []
+    for path in sorted(glob.glob(os.path.join(debian, "*.install"))) + [os.path.join(debian, "not-installed")]:
+        owner = os.path.basename(path).removesuffix(".install")
+        for line in open(path, encoding="utf-8"):
+            line = line.strip()
+            if line and not line.startswith("#"):
+                pattern = line.split()[0].removeprefix("usr/").replace("lib/${DEB_HOST_MULTIARCH}", libdir)
+                claims.append((owner, pattern))
+    return claims
+
+
+def check_debian_claims(files, prefix, claims, errors):
+    for path in sorted(files):
+        relative = path.removeprefix(prefix.rstrip("/") + "/")
+        owners = sorted({owner for owner, pattern in claims if fnmatch.fnmatchcase(relative, pattern)})
+        if len(owners) != 1:
+            errors.append(f"{path}: in the Debian packages {owners or 'none'}, not in exactly one")
+
+
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("deliverables", "cmake", "build", "prefix", "libdir", "gamesdir", "package", "version"):
+    for option in ("deliverables", "cmake", "build", "prefix", "libdir", "gamesdir", "package", "version", "debian"):
         parser.add_argument("--" + option, required=True)
     a = parser.parse_args()
     with tempfile.TemporaryDirectory() as root:
@@ -104,6 +130,7 @@ def main():
                 check_plugin(root, path, f"{a.prefix.rstrip('/')}/{a.gamesdir}", errors)
             elif kind == "man":
                 check_man_page(root, path, errors)
+        check_debian_claims(found, a.prefix, debian_claims(a.debian, a.libdir), errors)
     for error in errors:
         print(error)
     print(f"{len(files)} installed files checked, {len(errors)} problems")
