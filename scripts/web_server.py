@@ -1,0 +1,34 @@
+#!/usr/bin/env python3
+"""Serves a folder of static files on localhost with the headers that make a
+page cross-origin isolated (SharedArrayBuffer, and so WebAssembly threads):
+    web_server.py FOLDER PORT
+Prints "serving on PORT" once it listens (PORT 0: a free port)."""
+import functools
+import http.server
+import sys
+
+
+class IsolatedHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      ".wasm": "application/wasm", ".js": "text/javascript", ".pgn": "application/x-chess-pgn"}
+
+    def end_headers(self):
+        self.send_header("Cross-Origin-Opener-Policy", "same-origin")
+        self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
+        self.send_header("Cache-Control", "no-cache")
+        super().end_headers()
+
+    def log_message(self, *args):
+        pass
+
+
+def main():
+    folder, port = sys.argv[1], int(sys.argv[2])
+    handler = functools.partial(IsolatedHandler, directory=folder)
+    with http.server.ThreadingHTTPServer(("127.0.0.1", port), handler) as server:
+        print(f"serving on {server.server_address[1]}", flush=True)
+        server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()
