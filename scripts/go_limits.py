@@ -12,13 +12,12 @@ count at once, overruns a depth, or never stops.
 """
 import argparse
 import os
-import queue
 import re
-import subprocess
 import sys
 import tempfile
-import threading
 import time
+
+from uci_engine import UciEngine
 
 # How each engine is made to search from the first move and report every
 # iteration: velmora's thinking lines start at the "noise" iteration.
@@ -34,44 +33,6 @@ POSITION = "position startpos moves e2e4 e7e5 g1f3 b8c6"
 MOVE_TIME_MS = 1000
 NODES = 150000
 DEPTH = 6
-
-
-class Engine:
-    def __init__(self, program, folder):
-        self.proc = subprocess.Popen([program], cwd=folder, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=subprocess.DEVNULL, text=True, bufsize=1)
-        self.lines = queue.Queue()
-        threading.Thread(target=self._read, daemon=True).start()
-
-    def _read(self):
-        for line in self.proc.stdout:
-            self.lines.put(line.rstrip("\r\n"))
-        self.lines.put(None)
-
-    def send(self, line):
-        self.proc.stdin.write(line + "\n")
-        self.proc.stdin.flush()
-
-    def wait_for(self, pattern, seconds):
-        """The lines up to the first one matching, or None at the deadline."""
-        seen, deadline = [], time.monotonic() + seconds
-        while True:
-            try:
-                line = self.lines.get(timeout=max(0.0, deadline - time.monotonic()))
-            except queue.Empty:
-                return seen, None
-            if line is None:
-                return seen, None
-            seen.append(line)
-            if re.match(pattern, line):
-                return seen, line
-
-    def quit(self):
-        try:
-            self.send("quit")
-            self.proc.wait(timeout=10)
-        except (BrokenPipeError, subprocess.TimeoutExpired):
-            self.proc.kill()
 
 
 def deepest(lines):
@@ -142,7 +103,7 @@ def main():
         for name, text in setup["files"].items():
             with open(os.path.join(folder, name), "w") as f:
                 f.write(text)
-        engine = Engine(os.path.abspath(args.program), folder)
+        engine = UciEngine([os.path.abspath(args.program)], folder)
         try:
             for command in ["uci"] + setup["commands"] + ["ucinewgame", "isready"]:
                 engine.send(command)
