@@ -58,7 +58,7 @@ void iterate(int max_depth) {
       return;
     int64_t t = elapsed_ms();
     int expected = c.expected_score;
-    if (i + 1 >= c.previous_stop_depth && i > c.change_iteration + 2 &&
+    if (c.saves_time && i + 1 >= c.previous_stop_depth && i > c.change_iteration + 2 &&
         (c.second_score < expected - 192 || (t > c.target / 2 && c.second_score < expected - 64)) &&
         std::abs(c.best_score) < 512 && expected - 32 < c.best_score && c.best_score < expected + 64)
       c.flags |= kStop;
@@ -99,13 +99,25 @@ void read_go_parameters(const std::string& text) {
   std::istringstream in(text);
   std::vector<std::string> words;
   for (std::string w; in >> w;) words.push_back(w);
-  int32_t moves_to_go = 40, increment = 0, budget = 0;
+  int32_t moves_to_go = 40, increment = 0, budget = 0, move_time = -1;
+  bool clock = false;
+  c.max_depth = 0;
+  c.node_limit = 0;
   bool white = g_stack[0].side > 0;
   for (size_t i = 0; i < words.size(); ++i) {
     const std::string& w = words[i];
     std::string next = i + 1 < words.size() ? words[i + 1] : "";
-    if (w[0] == 'm') {
-      moves_to_go = number_of(next, 1000000);  // "movestogo" and also "movetime"
+    if (w == "movetime") {
+      move_time = number_of(next, INT32_MAX);
+      ++i;
+    } else if (w == "depth") {
+      c.max_depth = std::max(number_of(next, 255), 1);
+      ++i;
+    } else if (w == "nodes") {
+      c.node_limit = uint32_t(std::max(number_of(next, INT32_MAX), 1));
+      ++i;
+    } else if (w[0] == 'm') {
+      moves_to_go = number_of(next, 1000000);  // "movestogo", and any other word in "m"
       ++i;
     } else if (w[0] == 'i') {
       c.flags |= kInfinite;
@@ -116,13 +128,20 @@ void read_go_parameters(const std::string& text) {
         budget = number_of(next, INT32_MAX);
       else
         increment = number_of(next, INT32_MAX);
+      clock = true;
       ++i;
     }
   }
   budget = budget > 65535 ? budget - 32768 : budget / 2;
   c.budget = budget;
   c.target = int32_t(std::min<int64_t>(budget / (int64_t(moves_to_go) + 1) + increment / 2, INT32_MAX));
+  if (move_time >= 0) c.budget = c.target = move_time;  // the time of this move, whatever the clock
+  // A depth or a node count alone is a fixed search, not a call for an
+  // instant answer: no time rule ends it.
+  bool timed = move_time >= 0 || clock || !(c.max_depth || c.node_limit);
+  if (!timed) c.budget = c.target = INT32_MAX;
   c.allotment = c.target;
+  c.saves_time = timed && move_time < 0;
 }
 
 void think(const std::string& go_parameters) {
@@ -132,7 +151,7 @@ void think(const std::string& go_parameters) {
   begin_search();
   Move legal[kMaxMoves];
   int n = legal_moves(0, legal);
-  if (n > 0) iterate(255);
+  if (n > 0) iterate(c.max_depth ? c.max_depth : 255);
   wait_for_release();
 
   Move best = c.best_move;
@@ -154,6 +173,8 @@ uint64_t search_to_depth(int depth) {
   c.start_ms = now_ms();
   c.flags = kInfinite;
   c.budget = c.target = c.allotment = 0;
+  c.node_limit = 0;
+  c.saves_time = true;
   c.silent = true;
   auto poll = c.poll;
   c.poll = nullptr;  // no input reaches a benchmark

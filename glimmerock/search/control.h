@@ -15,6 +15,14 @@ struct SearchControl {
   int32_t budget = 0;     // own remaining time after the reserve, ms
   int32_t target = 0;     // normal time for this move, ms
   int32_t allotment = 0;  // current soft limit, ms
+  // "go depth" / "go nodes": the last iteration and the node count that end
+  // a search (0: none).
+  int32_t max_depth = 0;
+  uint32_t node_limit = 0;
+  // The easy move and the forced reply at the root end a search early to
+  // save clock time for later moves. A fixed move time, depth or node count
+  // has none to save, and both can fire within milliseconds: off for those.
+  bool saves_time = true;
   int32_t change_iteration = 0;
   int32_t iteration = 0;
   uint32_t start_ms = 0;

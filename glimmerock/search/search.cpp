@@ -55,7 +55,7 @@ void check_time(int ply, int result) {
   uint32_t t = elapsed_ms();
   if (int64_t(t) > c.budget ||
       (c.best_score >= c.expected_score && int64_t(t) > 2 * int64_t(c.allotment) && !(c.flags & kRootMoveDone)) ||
-      (c.second_mode && ply == 0 && c.second_score < -kMateBound && result > -kMateBound))
+      (c.saves_time && c.second_mode && ply == 0 && c.second_score < -kMateBound && result > -kMateBound))
     c.flags |= kStop;
 }
 
@@ -113,13 +113,16 @@ int search(int ply, int depth, int alpha, int margin, bool principal, Move& slot
   slot = 0;
   if (ply > c.seldepth) c.seldepth = ply;
 
-  // Step 3. Move generation (at depth 0 captures and promotions only) and the
-  // input poll every 256 nodes.
+  // Step 3. Move generation (at depth 0 captures and promotions only); the
+  // input poll and the node limit every 256 nodes.
   Move moves[kMaxMoves];
   alignas(16) int order[kMaxMoves + 4];
   int n = generate_moves(ply, depth, margin, moves);
   for (int i = n; i < n + 4; ++i) order[i] = kDone;  // whole rows for the pick below
-  if (n > 0 && (++c.nodes & 255) == 0 && c.poll) c.poll();
+  if (n > 0 && (++c.nodes & 255) == 0) {
+    if (c.poll) c.poll();
+    if (c.node_limit && c.nodes >= c.node_limit) c.flags |= kStop;
+  }
 
   // Step 4. Check: a single checker limits the evasions worth trying.
   bool checked = in_check(r, side);

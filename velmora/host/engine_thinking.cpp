@@ -78,7 +78,9 @@ void Engine::UciGo() {
   const double budget =
       UciBudget(go, game_.SideToMove(), &game_, [this](const std::string& text) { console_.PrintText(text); });
   // After "go infinite" or "go ponder" the answer waits for "stop" or "ponderhit".
+  searcher_.node_limit = go.NodeLimit();
   const Move best = RunSearch(go.DepthLimit(), budget, go.FixedMoveTime(), go.infinite || go.ponder);
+  searcher_.node_limit = 0;
   if (!game_.history().empty() && game_.history().back().kind == kPonderMove) {
     game_.history().back().kind = kOpponentMove;  // stopped while pondering: the GUI decides what follows
   }

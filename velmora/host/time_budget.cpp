@@ -51,6 +51,7 @@ std::optional<int>* ValueSlot(GoCommand& go, const std::string& word) {
   if (word == "winc") return &go.winc_ms;
   if (word == "binc") return &go.binc_ms;
   if (word == "movestogo") return &go.movestogo;
+  if (word == "nodes") return &go.nodes;
   return nullptr;
 }
 
@@ -192,8 +193,8 @@ double XboardBudget(const ClockState& clock, const GameRecord* game, const Messa
 double UciBudget(const GoCommand& go, int sideToMove, const GameRecord* game, const MessageOut& out) {
   if (go.infinite) return 0;
   if (go.movetime_ms) return *go.movetime_ms / 1000.0;
-  // A depth alone is a fixed-depth search, not a call for an instant move.
-  if (go.DepthLimit() > 0 && !go.HasClock()) return 0;
+  // A depth or a node count alone is a fixed search, not a call for an instant move.
+  if ((go.DepthLimit() > 0 || go.NodeLimit() > 0) && !go.HasClock()) return 0;
   const bool black = sideToMove == kBlack;
   const int clock = (black ? go.btime_ms : go.wtime_ms).value_or(-1);
   const int increment = (black ? go.binc_ms : go.winc_ms).value_or(0);

@@ -33,11 +33,14 @@ struct GoCommand {
   std::optional<int> wtime_ms, btime_ms;
   std::optional<int> winc_ms, binc_ms;
   std::optional<int> movestogo;
+  std::optional<int> nodes;
   bool infinite = false;
   bool ponder = false;
 
   // The search's depth limit: 0 (none) unless a positive depth was given.
   int DepthLimit() const { return depth && *depth > 0 ? *depth : 0; }
+  // The node limit: 0 (none) unless a positive count was given.
+  int NodeLimit() const { return nodes && *nodes > 0 ? *nodes : 0; }
   // A fixed move time is never overrun (see SetDeadlines).
   bool FixedMoveTime() const { return movetime_ms.has_value(); }
   bool HasClock() const { return wtime_ms.has_value() || btime_ms.has_value(); }
@@ -70,7 +73,7 @@ double Allocate(int movesToGo, bool firstOutOfBook, bool secondOutOfBook, double
 double XboardBudget(const ClockState& clock, const GameRecord* game, const MessageOut& out);
 
 // Budget in seconds for a UCI "go"; 0 = no time limit ("infinite", or a depth
-// without a clock or move time). `sideToMove` is kWhite or kBlack.
+// or a node limit without a clock or move time). `sideToMove` is kWhite or kBlack.
 double UciBudget(const GoCommand& go, int sideToMove, const GameRecord* game, const MessageOut& out);
 
 // Seconds of the millisecond clock; soft and hard are 0 when there is no budget.

@@ -58,6 +58,9 @@ class RootSearcher {
   // The search does not end by itself at its maximum depth: it waits for a
   // command ("go infinite" and "go ponder" under UCI).
   bool wait_for_stop = false;
+  // The search ends once about this many nodes are searched (0 = no limit;
+  // checked with the clock, once a tick).
+  int64_t node_limit = 0;
 
   // Ends a search that an exception left (a script driver's "quit" read by
   // the input check): the helper threads stop and are joined.

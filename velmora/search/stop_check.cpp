@@ -43,7 +43,9 @@ bool RootSearcher::TimeIsUp(ThreadContext& context) {
     last_report_ = now;
     PrintPeriodicReport(context);
   }
-  if (pondering() || soft_deadline_ == 0 || context.iteration_count <= settings_.min_depth) return false;
+  if (pondering() || context.iteration_count <= settings_.min_depth) return false;
+  if (node_limit > 0 && TotalNodes() >= node_limit) return true;
+  if (soft_deadline_ == 0) return false;
   return now >= (context.panic ? hard_deadline_ : soft_deadline_);
 }
 

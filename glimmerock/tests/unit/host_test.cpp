@@ -7,20 +7,43 @@
 namespace glimmerock {
 namespace {
 
-TEST(GoParameters, BudgetAndTargetFromTheOwnClock) {
-  struct Case { const char* fen; const char* go; int budget, target; uint32_t flags; };
+TEST(GoParameters, BudgetTargetAndLimits) {
+  struct Case {
+    const char* fen;
+    const char* go;
+    int budget, target;
+    uint32_t flags;
+    int depth = 0;
+    uint32_t nodes = 0;
+    bool saves_time = true;
+  };
   const char* white = kStartFen;
   const char* black = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1";
+  constexpr int kNoTime = INT32_MAX;
   for (Case c : {
            Case{white, "wtime 100000 btime 100000 winc 2000", 67232, 2639, 0},
-           Case{white, "movetime 1000", 0, 0, 0},  // read as moves to go
            Case{black, "wtime 100000 btime 50000 winc 9000 binc 1000", 25000, 1109, 0},
            Case{white, "wtime 60000 movestogo 9", 30000, 3000, 0},
            Case{white, "wtime 60000 movestogo 99999999999999999999", 30000, 0, 0},
            Case{white, "wtime 60000 movestogo 4294967295", 30000, 0, 0},
            Case{white, "infinite", 0, 0, kInfinite},
            Case{black, "ponder wtime 1000 btime 3000", 1500, 36, kPondering},
-           Case{white, "depth 5 nodes 1000 searchmoves e2e4", 0, 0, 0},
+           // A fixed time per move is the budget and the target, clock or not,
+           // and has no clock time to save for later moves.
+           Case{white, "movetime 1000", 1000, 1000, 0, 0, 0, false},
+           Case{black, "btime 100000 movetime 200 movestogo 5", 200, 200, 0, 0, 0, false},
+           Case{white, "movetime 0", 0, 0, 0, 0, 0, false},
+           // A depth or a node count without a clock has no time limit.
+           Case{white, "depth 8", kNoTime, kNoTime, 0, 8, 0, false},
+           Case{white, "nodes 100000", kNoTime, kNoTime, 0, 0, 100000, false},
+           Case{white, "depth 5 nodes 1000 searchmoves e2e4", kNoTime, kNoTime, 0, 5, 1000, false},
+           Case{white, "depth 0 nodes 0", kNoTime, kNoTime, 0, 1, 1, false},
+           Case{white, "depth 999", kNoTime, kNoTime, 0, 255, 0, false},
+           Case{white, "nodes 99999999999", kNoTime, kNoTime, 0, 0, uint32_t(INT32_MAX), false},
+           Case{white, "depth 6 infinite", kNoTime, kNoTime, kInfinite, 6, 0, false},
+           // ... with one, the clock's rules hold as well.
+           Case{white, "wtime 100000 btime 100000 winc 2000 depth 7", 67232, 2639, 0, 7},
+           Case{white, "depth 7 movetime 300", 300, 300, 0, 7, 0, false},
        }) {
     testing::set_position(c.fen);
     g_control.flags = 0;
@@ -28,6 +51,9 @@ TEST(GoParameters, BudgetAndTargetFromTheOwnClock) {
     EXPECT_EQ(g_control.budget, c.budget) << c.go;
     EXPECT_EQ(g_control.target, c.target) << c.go;
     EXPECT_EQ(g_control.flags, c.flags) << c.go;
+    EXPECT_EQ(g_control.max_depth, c.depth) << c.go;
+    EXPECT_EQ(g_control.node_limit, c.nodes) << c.go;
+    EXPECT_EQ(g_control.saves_time, c.saves_time) << c.go;
   }
 }
 

@@ -246,7 +246,8 @@ TEST(ReadGoCommand, ValuesFlagsAndMalformedNumbers) {
       {"go wtime 99999999999999999999 btime -99999999999999999999",
        go([](GoCommand& g) { g.wtime_ms = INT_MAX; g.btime_ms = INT_MIN; })},
       {"go movetime 3000000000", go([](GoCommand& g) { g.movetime_ms = INT_MAX; })},
-      {"go searchmoves e2e4 nodes 100 depth 3", go([](GoCommand& g) { g.depth = 3; })},
+      {"go searchmoves e2e4 nodes 100 depth 3", go([](GoCommand& g) { g.nodes = 100; g.depth = 3; })},
+      {"go nodes 99999999999", go([](GoCommand& g) { g.nodes = INT_MAX; })},
   };
   for (const Case& c : cases) {
     const GoCommand read = ReadGoCommand(split_blanks(c.line));
@@ -258,16 +259,21 @@ TEST(ReadGoCommand, ValuesFlagsAndMalformedNumbers) {
     EXPECT_EQ(read.winc_ms, e.winc_ms) << c.line;
     EXPECT_EQ(read.binc_ms, e.binc_ms) << c.line;
     EXPECT_EQ(read.movestogo, e.movestogo) << c.line;
+    EXPECT_EQ(read.nodes, e.nodes) << c.line;
     EXPECT_EQ(read.infinite, e.infinite) << c.line;
     EXPECT_EQ(read.ponder, e.ponder) << c.line;
   }
 }
 
-TEST(ReadGoCommand, OnlyAPositiveDepthLimitsTheSearch) {
+TEST(ReadGoCommand, OnlyAPositiveDepthOrNodeCountLimitsTheSearch) {
   EXPECT_EQ(ReadGoCommand(split_blanks("go depth 6")).DepthLimit(), 6);
   EXPECT_EQ(ReadGoCommand(split_blanks("go depth 0")).DepthLimit(), 0);
   EXPECT_EQ(ReadGoCommand(split_blanks("go depth -4")).DepthLimit(), 0);
   EXPECT_EQ(ReadGoCommand(split_blanks("go")).DepthLimit(), 0);
+  EXPECT_EQ(ReadGoCommand(split_blanks("go nodes 5000")).NodeLimit(), 5000);
+  EXPECT_EQ(ReadGoCommand(split_blanks("go nodes 0")).NodeLimit(), 0);
+  EXPECT_EQ(ReadGoCommand(split_blanks("go nodes -1")).NodeLimit(), 0);
+  EXPECT_EQ(ReadGoCommand(split_blanks("go depth 6")).NodeLimit(), 0);
 }
 
 TEST(UciBudget, GoLines) {
@@ -291,6 +297,10 @@ TEST(UciBudget, GoLines) {
       {"go depth 6 winc 1000", B, 0, true},             // an increment is not a clock
       {"go depth 6 wtime 60000 btime 60000", W, 2, false},
       {"go depth 6 btime 60000", W, 0.01, false},       // a clock, but not the own one
+      {"go nodes 100000", W, 0, true},                  // a node limit alone: no time limit
+      {"go nodes 100000 wtime 60000 btime 60000", W, 2, false},
+      {"go nodes 100000 movetime 500", W, 0.5, true},
+      {"go nodes 0", W, 0.01, false},
       {"go depth 0", W, 0.01, false},
       {"go", W, 0.01, false},
       {"go ponder wtime 60000 btime 60000", B, 2, false},
