@@ -109,7 +109,11 @@ AttackTables* build() {
                t.rot45R, t.diag_r_line, t.diag_r_attacks);
   for (int d = 0; d < 8; ++d) {
     const Step s = d < 4 ? kDiagonalSteps[d] : kStraightSteps[d - 4];
-    for (int sq = 0; sq < 64; ++sq) t.ray[d][sq] = ray_attacks(sq, 0, {s, s, s, s});
+    for (int sq = 0; sq < 64; ++sq) {
+      t.ray[d][sq] = ray_attacks(sq, 0, {s, s, s, s});
+      (d < 4 ? t.diagonal_lines : t.straight_lines)[sq] |= t.ray[d][sq];
+      t.lines[sq] |= t.ray[d][sq];
+    }
   }
   constexpr Step all[8] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
   for (int a = 0; a < 64; ++a)

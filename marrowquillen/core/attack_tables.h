@@ -26,6 +26,9 @@ struct AttackTables {
   // Squares from a square to the edge in each direction (not the square
   // itself): the four diagonal directions, then the four straight ones.
   Bitboard ray[8][64];
+  // Every square on the diagonals, on the rank and file, and on any line
+  // through a square: what a slider there would attack on an empty board.
+  Bitboard diagonal_lines[64], straight_lines[64], lines[64];
 };
 
 extern const AttackTables& kAttacks;

@@ -11,8 +11,11 @@ int attacked_by(const Board& b, int sq, int by) {
   if (kAttacks.pawn[by ^ 1][sq] & b.pieces[by][kPawn]) return kPawnCheck;
   if (kAttacks.knight[sq] & b.pieces[by][kKnight]) return kKnightCheck;
   if (kAttacks.king[sq] & b.pieces[by][kKing]) return kKingCheck;
-  if (b.diagonal_attacks(sq) & (b.pieces[by][kBishop] | b.pieces[by][kQueen])) return kDiagonalCheck;
-  if (b.straight_attacks(sq) & (b.pieces[by][kRook] | b.pieces[by][kQueen])) return kStraightCheck;
+  // The rotated lookups only where a slider stands on one of the lines.
+  const Bitboard diagonal = b.pieces[by][kBishop] | b.pieces[by][kQueen];
+  if ((kAttacks.diagonal_lines[sq] & diagonal) && (b.diagonal_attacks(sq) & diagonal)) return kDiagonalCheck;
+  const Bitboard straight = b.pieces[by][kRook] | b.pieces[by][kQueen];
+  if ((kAttacks.straight_lines[sq] & straight) && (b.straight_attacks(sq) & straight)) return kStraightCheck;
   return kNotInCheck;
 }
 

@@ -72,6 +72,13 @@ struct Board {
 // diagonal slider, straight slider), 0 when there is none.
 int attacked_by(const Board& b, int sq, int by);
 inline int king_attacked(const Board& b, int colour) { return attacked_by(b, b.king_square(colour), colour ^ 1); }
+// Whether making `m` on `b` can leave the mover's own king attacked. Out of
+// check, only a king move, en passant, or a piece leaving a line through the
+// king can; other moves need no attack test after they are made.
+inline bool may_expose_king(const Board& b, BitMove m) {
+  if (b.check_kind != kNotInCheck || move_moving(m) == kKing || move_kind(m) == kEnPassant) return true;
+  return (kAttacks.lines[b.king_square(b.side)] & bit(move_from(m))) != 0;
+}
 
 // Keys computed from scratch (the FEN reader; tests compare the incremental ones).
 Key compute_key(const Board& b);

@@ -35,7 +35,7 @@ class alignas(64) EvalHash {
   bool probe(Key key, int& score);
   // Starts loading the entry of `key` into the cache; reads no entry, so it
   // needs no lock.
-  void prefetch(Key key) const {
+  [[gnu::always_inline]] void prefetch(Key key) const {
     if (entries_) __builtin_prefetch(&table_[(key & 0xFFFFFFFFu) & (entries_ - 1)]);
   }
   void store(Key key, int score);

@@ -194,13 +194,17 @@ int king_safety(const Board& b, int side) {
       shelter = 0;
   }
   int penalty = 0, attacked = 0, zone = 0;
+  const Bitboard diagonal_sliders = b.pieces[them][kBishop] | b.pieces[them][kQueen];
+  const Bitboard straight_sliders = b.pieces[them][kRook] | b.pieces[them][kQueen];
   for (Bitboard z = kAttacks.king[king]; z;) {
     const int sq = pop_lowest(z);
     ++zone;
     int sum = 0, kinds = 0;
     if (kAttacks.pawn[side][sq] & b.pieces[them][kPawn]) sum += 2, kinds += 1;
     if (kAttacks.knight[sq] & b.pieces[them][kKnight]) sum += 8, kinds += 1;
-    const Bitboard diagonal = b.diagonal_attacks(sq), straight = b.straight_attacks(sq);
+    // Lines that hold no enemy slider need no rotated lookup.
+    const Bitboard diagonal = kAttacks.diagonal_lines[sq] & diagonal_sliders ? b.diagonal_attacks(sq) : 0;
+    const Bitboard straight = kAttacks.straight_lines[sq] & straight_sliders ? b.straight_attacks(sq) : 0;
     if (diagonal & b.pieces[them][kBishop]) sum += 12, kinds += 1;
     if (straight & b.pieces[them][kRook]) sum += 20, kinds += 1;
     if ((diagonal | straight) & b.pieces[them][kQueen]) sum += 25, kinds += 2;

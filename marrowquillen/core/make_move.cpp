@@ -109,8 +109,10 @@ void make(Board& b, BitMove m, Undo& u) {
   }
 
   // Rights go when the king or a castling rook moves, or a castling rook is taken.
+  // Castling rooks stand on the back ranks, where the king must stand too.
+  constexpr Bitboard kBackRanks = 0xFF000000000000FFULL;
   std::uint8_t rights = b.castling;
-  if (rights & 15) {
+  if ((rights & 15) && ((bit(from) | bit(to)) & kBackRanks)) {
     if (moving == kKing) rights &= us == kWhite ? ~(kWhiteKingSide | kWhiteQueenSide) : ~(kBlackKingSide | kBlackQueenSide);
     for (int index = 0; index < 4; ++index)
       if ((rights & (1 << index)) && (b.castle_rook[index] == from || b.castle_rook[index] == to))

@@ -96,18 +96,30 @@ int static_exchange(const Board& b, int to, int from) {
 }
 
 void sort_moves(BitMove* moves, int* scores, int count) {
+  // A list already in order (short ones, equal scores) is left as it is; the
+  // sort would move nothing.
+  int i = 1;
+  while (i < count && scores[i - 1] >= scores[i]) ++i;
+  if (i >= count) return;
+  // Score and move travel as one word, the score (made unsigned, so that
+  // word order follows score order) in the high half. Comparing a word with
+  // the other's high half alone compares the scores, so ties end where the
+  // gaps put them.
+  std::uint64_t items[kMaxMoves];
+  for (int k = 0; k < count; ++k)
+    items[k] = std::uint64_t(static_cast<std::uint32_t>(scores[k]) ^ 0x80000000u) << 32 | moves[k];
   for (int gap = count / 2; gap > 0; gap = gap == 1 ? 0 : (gap + 1) / 2) {
-    for (int i = gap; i < count; ++i) {
-      const int s = scores[i];
-      const BitMove m = moves[i];
-      int j = i;
-      for (; j >= gap && scores[j - gap] < s; j -= gap) {
-        scores[j] = scores[j - gap];
-        moves[j] = moves[j - gap];
-      }
-      scores[j] = s;
-      moves[j] = m;
+    for (int k = gap; k < count; ++k) {
+      const std::uint64_t item = items[k];
+      const std::uint64_t score_only = item & 0xFFFFFFFF00000000ULL;
+      int j = k;
+      for (; j >= gap && items[j - gap] < score_only; j -= gap) items[j] = items[j - gap];
+      items[j] = item;
     }
+  }
+  for (int k = 0; k < count; ++k) {
+    scores[k] = static_cast<int>(static_cast<std::uint32_t>(items[k] >> 32) ^ 0x80000000u);
+    moves[k] = static_cast<BitMove>(items[k]);
   }
 }
 

@@ -85,8 +85,10 @@ bool repeated(SearchContext& c, int ply) {
 bool is_quiet(BitMove m) { return !move_captured(m) && move_kind(m) != kPromotion && move_kind(m) != kEnPassant; }
 bool is_capture(BitMove m) { return move_captured(m) != 0 || move_kind(m) == kEnPassant; }
 
-// The child's table entries are fetched while the move rules run.
-void prefetch_tables(Key key) {
+// The child's table entries are fetched while the move rules run. Forced
+// inline: GCC takes a prefetch for a function without effects, and deletes
+// the calls of an out-of-line wrapper around it.
+[[gnu::always_inline]] inline void prefetch_tables(Key key) {
   g_trans_table.prefetch(key);
   g_eval_hash.prefetch(key);
 }
@@ -231,9 +233,10 @@ int quiesce(SearchContext& c, int alpha, int beta, int qply, int ply) {
   for (int i = 0; i < list.count; ++i) {
     const BitMove m = list.moves[i];
     if (!in_check && scores[i] < 0) break;
+    const bool test_king = may_expose_king(b, m);
     Undo undo;
     make(b, m, undo);
-    if (king_attacked(b, b.side ^ 1)) {
+    if (test_king && king_attacked(b, b.side ^ 1)) {
       unmake(b, undo, m);
       continue;
     }
@@ -465,9 +468,10 @@ void search_moves(SearchContext& c, Node& local, Node& at, PvLine& pv, bool work
       m = at.picker.next(b, c.thread.ordering, s);
     }
     if (m == kNoMove) break;
+    const bool test_king = may_expose_king(b, m);
     Undo undo;
     make(b, m, undo);
-    if (king_attacked(b, b.side ^ 1)) {
+    if (test_king && king_attacked(b, b.side ^ 1)) {
       unmake(b, undo, m);
       continue;
     }
@@ -497,7 +501,11 @@ void search_moves(SearchContext& c, Node& local, Node& at, PvLine& pv, bool work
       child.alpha = -local.beta, child.beta = -alpha, child.depth = move_depth;
       v = -search_full(c, child, child_pv);
     } else {
-      Node zero = child;
+      // A fresh record like `child`: copying that one would copy its move
+      // list as well.
+      Node zero;
+      zero.ply = child.ply;
+      zero.recapture = child.recapture;
       zero.alpha = -alpha - 1, zero.beta = -alpha, zero.depth = move_depth - 4;
       v = -search_full(c, zero, child_pv);
       ++c.thread.stats.zero_window;

@@ -125,7 +125,8 @@ TtProbe TranspositionTable::probe(const Board& b, int depth, int ply, int alpha,
     const TtData d = unpack(bucket.data[s].load(kRelaxed));
     // A stored move must be playable here, else the slot is another
     // position's (a key collision or a torn write).
-    if (d.move != kNoMove && (!move_fits(b, d.move) || king_attacked(make_copy(b, d.move), b.side))) return result;
+    if (d.move != kNoMove && !move_fits(b, d.move)) return result;
+    if (d.move != kNoMove && may_expose_king(b, d.move) && king_attacked(make_copy(b, d.move), b.side)) return result;
     result.hit = true;
     result.score = score_from_table(d.score, ply);
     result.draft = d.draft;

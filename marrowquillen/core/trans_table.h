@@ -57,7 +57,7 @@ class TranspositionTable {
   TtProbe probe(const Board& b, int depth, int ply, int alpha, int beta) const;
   // Starts loading the bucket of `key` into the cache (the search calls it
   // right after a move, well before it probes).
-  void prefetch(Key key) const {
+  [[gnu::always_inline]] void prefetch(Key key) const {
     if (buckets_) __builtin_prefetch(&table_[(key & 0xFFFFFFFFu) & (buckets_ - 1)]);
   }
   void store(Key key, int draft, int score, int alpha, int beta, BitMove move, bool mate_threat, bool single_reply,

@@ -2,7 +2,10 @@
 // positions whose answer is known.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <limits>
 #include <set>
+#include <vector>
 
 #include "core/move_picker.h"
 #include "core/notation.h"
@@ -50,6 +53,42 @@ TEST(MoveOrder, ShellSortPutsHighScoresFirstAndKeepsPairs) {
     EXPECT_EQ(scores[i], expected[i]);
     const int original[] = {0, 5, -3, 40, 0, 40, 12, -100};
     EXPECT_EQ(original[moves[i]], scores[i]);
+  }
+}
+
+// The search's node counts depend on where equal scores end up: the sort must
+// leave ties exactly where the plain shell sort on the two arrays does.
+TEST(MoveOrder, ShellSortPlacesTiesAsThePlainFormDoes) {
+  auto plain = [](BitMove* moves, int* scores, int count) {
+    for (int gap = count / 2; gap > 0; gap = gap == 1 ? 0 : (gap + 1) / 2)
+      for (int i = gap; i < count; ++i) {
+        const int s = scores[i];
+        const BitMove m = moves[i];
+        int j = i;
+        for (; j >= gap && scores[j - gap] < s; j -= gap) {
+          scores[j] = scores[j - gap];
+          moves[j] = moves[j - gap];
+        }
+        scores[j] = s;
+        moves[j] = m;
+      }
+  };
+  std::uint32_t state = 12345;
+  auto next = [&state] { return state = state * 1103515245u + 12345u, static_cast<int>(state >> 16); };
+  // Few distinct scores (ties everywhere, extremes included), lengths up to a full list.
+  const int kScores[] = {0, 0, 0, 7, -7, 30020, -10000, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+  for (int round = 0; round < 400; ++round) {
+    const int count = round < 10 ? round : next() % kMaxMoves;
+    std::vector<BitMove> moves(count), plain_moves(count);
+    std::vector<int> scores(count), plain_scores(count);
+    for (int i = 0; i < count; ++i) {
+      moves[i] = plain_moves[i] = static_cast<BitMove>(i + 1);
+      scores[i] = plain_scores[i] = kScores[next() % std::size(kScores)];
+    }
+    sort_moves(moves.data(), scores.data(), count);
+    plain(plain_moves.data(), plain_scores.data(), count);
+    ASSERT_EQ(moves, plain_moves) << "round " << round;
+    ASSERT_EQ(scores, plain_scores) << "round " << round;
   }
 }
 
