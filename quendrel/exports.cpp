@@ -35,15 +35,15 @@ void write_candidates(const quendrel::CandidateList& candidates, char* from_file
 
 }  // namespace
 
-extern "C" QUENDREL_API int32_t INITIALIZE(const char* preferred_book, const char* main_book) {
+extern "C" QUENDREL_API int32_t QUENDREL_CALL INITIALIZE(const char* preferred_book, const char* main_book) {
     std::lock_guard guard(g_lock);
     g_random.seed(static_cast<std::uint32_t>(std::time(nullptr)));
     return g_lookup.initialize(preferred_book, main_book);
 }
 
-extern "C" QUENDREL_API int32_t FIND_OPENING(const char* position, char* chosen_from, char* chosen_to,
-                                             char* from_files, char* from_ranks, char* to_files,
-                                             char* to_ranks, int32_t* candidate_count) {
+extern "C" QUENDREL_API int32_t QUENDREL_CALL FIND_OPENING(const char* position, char* chosen_from, char* chosen_to,
+                                                           char* from_files, char* from_ranks, char* to_files,
+                                                           char* to_ranks, int32_t* candidate_count) {
     std::lock_guard guard(g_lock);
     if (chosen_from != nullptr) chosen_from[0] = '\0';
     if (chosen_to != nullptr) chosen_to[0] = '\0';
@@ -66,7 +66,7 @@ extern "C" QUENDREL_API int32_t FIND_OPENING(const char* position, char* chosen_
     return QUENDREL_POSITION_ACCEPTED;
 }
 
-extern "C" QUENDREL_API void CLOSE_BOOK(void) {
+extern "C" QUENDREL_API void QUENDREL_CALL CLOSE_BOOK(void) {
     std::lock_guard guard(g_lock);
     g_lookup.close();
 }

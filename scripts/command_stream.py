@@ -7,11 +7,15 @@ input ends (or after its quit command), with status 0, within the time limit,
 and print no sanitizer report.
 
 usage: command_stream.py <binary> [--engine velmora|marrowquillen|glimmerock]
-                         [--runs N] [--seed S] [--limit SECONDS]
+                         [--runs N] [--seed S] [--limit SECONDS] [--launcher COMMAND]
+
+--launcher starts the program through another one, as scripts/wine-run
+starts a Windows program.
 """
 import argparse
 import os
 import random
+import shlex
 import subprocess
 import sys
 import tempfile
@@ -137,7 +141,7 @@ def glimmerock_command(rng):
 COMMANDS = {"velmora": velmora_command, "marrowquillen": marrowquillen_command, "glimmerock": glimmerock_command}
 
 
-def run(binary, engine_name, seed, limit):
+def run(binary, engine_name, seed, limit, launcher=()):
     rng = random.Random(seed)
     lines = [COMMANDS[engine_name](rng) for _ in range(rng.randrange(5, 40))]
     if rng.random() < 0.3:
@@ -147,7 +151,7 @@ def run(binary, engine_name, seed, limit):
         for name, text in FILES[engine_name].items():
             with open(os.path.join(folder, name), "w") as file:
                 file.write(text)
-        engine = subprocess.Popen([binary], cwd=folder, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+        engine = subprocess.Popen([*launcher, binary], cwd=folder, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                   stderr=subprocess.PIPE)
         try:
             _, errors = engine.communicate(data, timeout=limit)
@@ -168,9 +172,12 @@ def main():
     parser.add_argument("--runs", type=int, default=300)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--limit", type=float, default=120)
+    parser.add_argument("--launcher", default="")
     args = parser.parse_args()
     binary = os.path.abspath(args.binary)
-    failures = [f for f in (run(binary, args.engine, args.seed + i, args.limit) for i in range(args.runs)) if f]
+    launcher = shlex.split(args.launcher)
+    failures = [f for f in (run(binary, args.engine, args.seed + i, args.limit, launcher) for i in range(args.runs))
+                if f]
     for failure in failures:
         print(failure)
     print(f"{args.runs - len(failures)} passed, {len(failures)} failed")

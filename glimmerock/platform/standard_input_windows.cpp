@@ -72,6 +72,11 @@ struct ReaderThread {
     else ended = true;
   }
 
+  // 32-bit Windows may start a thread with its stack aligned to 4 bytes
+  // only: realigned for the compiler's SSE spills.
+#if defined(__i386__)
+  __attribute__((force_align_arg_pointer))
+#endif
   static DWORD WINAPI run(void* self) {
     auto& reader = *static_cast<ReaderThread*>(self);
     for (;;) {
@@ -102,8 +107,11 @@ struct ReaderThread {
   }
 };
 
+// Never destroyed: the thread stays blocked in its read after main returns,
+// and a read that completes during the exit must still find its buffer,
+// lock and event, which static destruction would have freed.
 ReaderThread& reader_thread() {
-  static ReaderThread reader;
+  static ReaderThread& reader = *new ReaderThread;
   return reader;
 }
 

@@ -46,3 +46,11 @@ add_test(NAME glimmerock.windows.game_against_phalanx
           --engine ${CMAKE_CURRENT_BINARY_DIR}/glimmerock-under-wine --uci --opponent /usr/games/phalanx
           --games 1 --tc 0:30 --inc 0.2)
 set_tests_properties(glimmerock.windows.game_against_phalanx PROPERTIES LABELS windows TIMEOUT 600 RUN_SERIAL TRUE)
+
+# Random command streams under wine, a new program for each: a thread that
+# still reads standard input while the program exits shows up here (it once
+# wrote into a reader that static destruction had freed).
+add_test(NAME glimmerock.windows.command_stream
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/command_stream.py $<TARGET_FILE:glimmerock>
+          --engine glimmerock --runs 30 --launcher ${glimmerock_wine})
+set_tests_properties(glimmerock.windows.command_stream PROPERTIES LABELS windows TIMEOUT 900)

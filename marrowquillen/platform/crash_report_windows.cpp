@@ -12,9 +12,21 @@
 #include "platform/report_memory.h"
 #include "platform/report_text.h"
 
+// 32-bit Windows may enter the filter, the signal handler and thread entry
+// points with the stack aligned to 4 bytes only, while the compiler assumes
+// 16 for its SSE spills: those functions realign it on entry.
+#if defined(__i386__)
+#define MQ_ENTERED_BY_WINDOWS __attribute__((force_align_arg_pointer))
+#else
+#define MQ_ENTERED_BY_WINDOWS
+#endif
+
 namespace mq::platform {
 
 namespace {
+
+// Addresses as wide as the process's: 8 hex digits on 32-bit Windows, 16 on 64-bit.
+constexpr int kAddressDigits = 2 * sizeof(void*);
 
 constexpr char kReportName[] = "ERRORLOG.TXT";
 // abort() reaches the handler as this exception (Windows' code for a fatal
@@ -143,7 +155,7 @@ void write_access(ReportText& out, const EXCEPTION_RECORD& record) {
   if (record.ExceptionCode != EXCEPTION_ACCESS_VIOLATION || record.NumberParameters < 2) return;
   out.text(record.ExceptionInformation[0] == 1 ? "Write to" : "Read from");
   out.text(" location ");
-  out.hex(record.ExceptionInformation[1], 16);
+  out.hex(record.ExceptionInformation[1], kAddressDigits);
   out.text(" caused an access violation.\r\n");
 }
 
@@ -152,24 +164,40 @@ void write_registers(ReportText& out, const CONTEXT& c) {
     const char* label;
     DWORD64 value;
   };
+#if defined(__i386__)
+  const Reg lines[][3] = {{{"EDI:    0x", c.Edi}, {"  ESI: 0x", c.Esi}, {"  EAX:   0x", c.Eax}},
+                          {{"EBX:    0x", c.Ebx}, {"  ECX: 0x", c.Ecx}, {"  EDX:   0x", c.Edx}},
+                          {{"EIP:    0x", c.Eip}, {"  EBP: 0x", c.Ebp}, {"  SegCs: 0x", c.SegCs}},
+                          {{"EFlags: 0x", c.EFlags}, {"  ESP: 0x", c.Esp}, {"  SegSs: 0x", c.SegSs}}};
+#else
   const Reg lines[][3] = {{{"RDI:    0x", c.Rdi}, {"  RSI: 0x", c.Rsi}, {"  RAX:   0x", c.Rax}},
                           {{"RBX:    0x", c.Rbx}, {"  RCX: 0x", c.Rcx}, {"  RDX:   0x", c.Rdx}},
                           {{"RIP:    0x", c.Rip}, {"  RBP: 0x", c.Rbp}, {"  RSP:   0x", c.Rsp}},
                           {{"R8:     0x", c.R8}, {"  R9:  0x", c.R9}, {"  Flags: 0x", c.EFlags}}};
+#endif
   out.text("\r\n\r\nContext:\r\n");
   for (const auto& line : lines) {
     for (const Reg& reg : line) {
       out.text(reg.label);
-      out.hex(reg.value, 16);
+      out.hex(reg.value, kAddressDigits);
     }
     out.text("\r\n");
   }
 }
 
-// The checksum and time stamp that the linker wrote into the image's header.
+#if defined(__i386__)
+std::uintptr_t instruction_pointer(const CONTEXT& c) { return c.Eip; }
+std::uintptr_t stack_pointer(const CONTEXT& c) { return c.Esp; }
+#else
+std::uintptr_t instruction_pointer(const CONTEXT& c) { return c.Rip; }
+std::uintptr_t stack_pointer(const CONTEXT& c) { return c.Rsp; }
+#endif
+
+// The checksum and time stamp that the linker wrote into the image's header
+// (a module of this process has the process's own header layout).
 void write_image_header(ReportText& out, std::uintptr_t base) {
   IMAGE_DOS_HEADER dos{};
-  IMAGE_NT_HEADERS64 nt{};
+  IMAGE_NT_HEADERS nt{};
   const bool have = read_memory(base, &dos, sizeof dos) && dos.e_magic == IMAGE_DOS_SIGNATURE &&
                     read_memory(base + static_cast<std::uintptr_t>(dos.e_lfanew), &nt, sizeof nt) &&
                     nt.Signature == IMAGE_NT_SIGNATURE;
@@ -254,7 +282,7 @@ void write_modules(ReportText& out) {
     out.text("\r\n");
     text_utf8(out, module.szExePath);
     out.text("\r\nImage Base: 0x");
-    out.hex(reinterpret_cast<std::uintptr_t>(module.modBaseAddr), 16);
+    out.hex(reinterpret_cast<std::uintptr_t>(module.modBaseAddr), kAddressDigits);
     out.text("  Image Size: 0x");
     out.hex(module.modBaseSize, 8);
     out.text("\r\n");
@@ -299,14 +327,14 @@ void write_report(const Failure& failure) {
   out.text(" at ");
   out.hex(context.SegCs, 4);
   out.text(":");
-  out.hex(reinterpret_cast<std::uintptr_t>(record.ExceptionAddress), 16);
+  out.hex(reinterpret_cast<std::uintptr_t>(record.ExceptionAddress), kAddressDigits);
   out.text(".\r\n\r\n");
   out.text("Exception handler called in Default.\r\n");
   write_system(out);
   write_access(out, record);
-  write_code_bytes(out, context.Rip, read_memory);
+  write_code_bytes(out, instruction_pointer(context), read_memory);
   write_registers(out, context);
-  write_stack(out, context.Rsp, read_memory);
+  write_stack(out, stack_pointer(context), read_memory);
   out.text("\r\n");
   write_modules(out);
   out.text("\r\n===== [end of ");
@@ -347,14 +375,14 @@ void write_minidump(const Failure& failure) {
   CloseHandle(file);
 }
 
-DWORD WINAPI write_report_and_dump(void* parameter) {
+MQ_ENTERED_BY_WINDOWS DWORD WINAPI write_report_and_dump(void* parameter) {
   const Failure& failure = *static_cast<const Failure*>(parameter);
   write_report(failure);
   write_minidump(failure);
   return 0;
 }
 
-LONG WINAPI on_unhandled_exception(EXCEPTION_POINTERS* pointers) {
+MQ_ENTERED_BY_WINDOWS LONG WINAPI on_unhandled_exception(EXCEPTION_POINTERS* pointers) {
   static volatile LONG entered = 0;
   if (InterlockedExchange(&entered, 1) != 0) {
     // The writer failed itself: the failing thread goes on without it.
@@ -376,7 +404,7 @@ LONG WINAPI on_unhandled_exception(EXCEPTION_POINTERS* pointers) {
   return EXCEPTION_EXECUTE_HANDLER;
 }
 
-void on_abort(int) { RaiseException(kAbortCode, EXCEPTION_NONCONTINUABLE, 0, nullptr); }
+MQ_ENTERED_BY_WINDOWS void on_abort(int) { RaiseException(kAbortCode, EXCEPTION_NONCONTINUABLE, 0, nullptr); }
 
 void copy_utf8(char* into, int size, const wchar_t* text) {
   if (WideCharToMultiByte(CP_UTF8, 0, text, -1, into, size, nullptr, nullptr) <= 0) into[0] = '\0';

@@ -24,21 +24,25 @@ inline void write_code_bytes(ReportText& out, std::uintptr_t pc, ReadMemory read
   }
 }
 
-// Sixteen rows of four 64-bit words from the stack pointer up.
-inline void write_stack(ReportText& out, std::uintptr_t sp, ReadMemory read_memory) {
+// Sixteen rows of 32 bytes from the stack pointer up, in the process's own
+// words: four 64-bit words a row, or eight 32-bit ones ("0x%08x:" and "%08x").
+template <typename Word = std::uintptr_t>
+void write_stack(ReportText& out, std::uintptr_t sp, ReadMemory read_memory) {
+  constexpr int kDigits = 2 * sizeof(Word);
+  constexpr int kWords = 32 / sizeof(Word);
   out.text("\r\n\r\nStack:\r\n");
   for (int row = 0; row < 16 && sp; ++row) {
     const std::uintptr_t at = sp + static_cast<std::uintptr_t>(row) * 32;
     out.text("0x");
-    out.hex(at, 16);
+    out.hex(at, kDigits);
     out.text(":");
-    for (int word = 0; word < 4; ++word) {
-      std::uint64_t value = 0;
+    for (int word = 0; word < kWords; ++word) {
+      Word value = 0;
       out.text(" ");
-      if (read_memory(at + static_cast<std::uintptr_t>(word) * 8, &value, 8))
-        out.hex(value, 16);
+      if (read_memory(at + static_cast<std::uintptr_t>(word) * sizeof(Word), &value, sizeof(Word)))
+        out.hex(value, kDigits);
       else
-        out.text("????????????????");
+        for (int digit = 0; digit < kDigits; ++digit) out.text("?");
     }
     out.text("\r\n");
   }

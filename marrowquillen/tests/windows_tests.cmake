@@ -46,5 +46,12 @@ add_test(NAME marrowquillen.windows.game_against_phalanx
           --opponent /usr/games/phalanx --games 1 --tc 0:20 --inc 0.2)
 set_tests_properties(marrowquillen.windows.game_against_phalanx PROPERTIES RUN_SERIAL TRUE)
 
+# Random command streams under wine, a new program for each: what goes wrong
+# only as a Windows process ends shows up here. The Linux builds run the same
+# streams.
+add_test(NAME marrowquillen.windows.command_stream
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/command_stream.py $<TARGET_FILE:marrowquillen>
+          --engine marrowquillen --runs 24 --launcher ${MARROWQUILLEN_WINE_RUN})
+
 get_property(MARROWQUILLEN_WINDOWS_TESTS DIRECTORY PROPERTY TESTS)
 set_tests_properties(${MARROWQUILLEN_WINDOWS_TESTS} PROPERTIES LABELS windows TIMEOUT 900)

@@ -22,6 +22,14 @@ extern "C" {
 #define QUENDREL_API
 #endif
 
+/* The caller cleans the stack (cdecl), stated so that a 32-bit Windows
+ * caller compiled with another default (/Gz, -mrtd) still calls correctly. */
+#ifdef _WIN32
+#define QUENDREL_CALL __cdecl
+#else
+#define QUENDREL_CALL
+#endif
+
 /* Results of INITIALIZE. Only after 0 or 1 can FIND_OPENING find moves. */
 #define QUENDREL_BOTH_BOOKS_LOADED 0
 #define QUENDREL_MAIN_BOOK_ONLY 1        /* preferred book missing, empty or shorter than 2 bytes */
@@ -43,7 +51,7 @@ extern "C" {
  * Loads the key files and the books; any books loaded before are released
  * first. preferred_book may be null (no preferred book).
  */
-QUENDREL_API int32_t INITIALIZE(const char *preferred_book, const char *main_book);
+QUENDREL_API int32_t QUENDREL_CALL INITIALIZE(const char *preferred_book, const char *main_book);
 
 /*
  * position: FEN text; only the piece placement and the side to move are read.
@@ -55,18 +63,18 @@ QUENDREL_API int32_t INITIALIZE(const char *preferred_book, const char *main_boo
  * candidate_count: the number of candidates; left unwritten when the position
  * is rejected, 0 on the other failures.
  */
-QUENDREL_API int32_t FIND_OPENING(const char *position, char *chosen_from, char *chosen_to,
-                                  char *from_files, char *from_ranks, char *to_files,
-                                  char *to_ranks, int32_t *candidate_count);
+QUENDREL_API int32_t QUENDREL_CALL FIND_OPENING(const char *position, char *chosen_from, char *chosen_to,
+                                                char *from_files, char *from_ranks, char *to_files,
+                                                char *to_ranks, int32_t *candidate_count);
 
 /* Releases both books. */
-QUENDREL_API void CLOSE_BOOK(void);
+QUENDREL_API void QUENDREL_CALL CLOSE_BOOK(void);
 
 /* Pointer types for callers that bind the exports at run time. */
-typedef int32_t (*quendrel_initialize_fn)(const char *, const char *);
-typedef int32_t (*quendrel_find_opening_fn)(const char *, char *, char *, char *, char *, char *,
+typedef int32_t (QUENDREL_CALL *quendrel_initialize_fn)(const char *, const char *);
+typedef int32_t (QUENDREL_CALL *quendrel_find_opening_fn)(const char *, char *, char *, char *, char *, char *,
                                             char *, int32_t *);
-typedef void (*quendrel_close_book_fn)(void);
+typedef void (QUENDREL_CALL *quendrel_close_book_fn)(void);
 
 #ifdef __cplusplus
 }

@@ -68,7 +68,10 @@ void Engine::ApplyUciOption(const std::string& name, const std::string& value) {
   if (name == "Clear Hash") {
     table_.clear();
   } else if (name == "Hash") {
-    table_.set_size(clamped_int(value, 1, kMaxHashMegabytes));
+    // The GUI shows its own value: tell it when the machine had less.
+    const int asked = clamped_int(value, 1, kMaxHashMegabytes);
+    if (!table_.set_size(asked))
+      console_.Print("info string Hash %d MB granted of the %d MB asked\n", table_.size_mb(), asked);
   } else if (name == "Number of threads") {
     settings_.search.thread_count = clamped_int(value, 1, kMaxSearchThreads);
   } else if (name == "NalimovPath") {

@@ -31,11 +31,19 @@ bool stdin_is_terminal() { return is_console(input_handle()); }
 
 long read_stdin(char* buffer, std::size_t capacity) {
   const DWORD wanted = capacity < (1u << 30) ? static_cast<DWORD>(capacity) : (1u << 30);
-  DWORD got = 0;
-  // A failed read is the end of input: here no read fails for a passing
-  // reason (a broken pipe is the writer that closed its end).
-  if (!ReadFile(input_handle(), buffer, wanted, &got, nullptr)) return 0;
-  return static_cast<long>(got);
+  const HANDLE input = input_handle();
+  for (;;) {
+    DWORD got = 0;
+    SetLastError(ERROR_SUCCESS);
+    // A failed read is the end of input: here no read fails for a passing
+    // reason (a broken pipe is the writer that closed its end).
+    if (!ReadFile(input, buffer, wanted, &got, nullptr)) return 0;
+    // Ctrl-C at a console cuts the pending read short: it "succeeds" with
+    // nothing read and ERROR_OPERATION_ABORTED. That is no end of input
+    // (Ctrl-Z is, with no such error): read again.
+    if (got == 0 && GetLastError() == ERROR_OPERATION_ABORTED && is_console(input)) continue;
+    return static_cast<long>(got);
+  }
 }
 
 void write_stdout(const char* data, std::size_t size) {

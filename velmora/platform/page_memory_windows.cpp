@@ -18,7 +18,7 @@ std::size_t available_memory_bytes() {
   MEMORYSTATUSEX status{};
   status.dwLength = sizeof status;
   if (!GlobalMemoryStatusEx(&status)) return std::numeric_limits<std::size_t>::max();
-  return static_cast<std::size_t>(status.ullAvailPhys);
+  return static_cast<std::size_t>(memory_budget(status.ullAvailPhys, status.ullAvailVirtual));
 }
 
 }  // namespace velmora

@@ -74,3 +74,11 @@ add_test(NAME velmora.windows.xboard_game_against_phalanx
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/protocol/xboard_client.py --launcher ${VELMORA_WINE_RUN}
           $<TARGET_FILE:velmora> "/usr/games/phalanx -l-" 1 20 0.2)
 set_tests_properties(velmora.windows.xboard_game_against_phalanx PROPERTIES LABELS windows TIMEOUT 600 RUN_SERIAL TRUE)
+
+# Random command streams under wine, a new program for each: what goes wrong
+# only as a Windows process ends (a thread still reading standard input)
+# shows up here. The Linux builds run the same streams.
+add_test(NAME velmora.windows.command_stream
+  COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/command_stream.py $<TARGET_FILE:velmora>
+          --engine velmora --runs 24 --launcher ${VELMORA_WINE_RUN})
+set_tests_properties(velmora.windows.command_stream PROPERTIES LABELS windows TIMEOUT 900)

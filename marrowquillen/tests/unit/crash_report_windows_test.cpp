@@ -67,9 +67,11 @@ TEST(CrashReportDeathTest, FailuresLeaveTheReportAndTheDump) {
   const bool dump_expected = debug_help_loads();
   const Case cases[] = {
       {"write to address 0", 0xC0000005, "caused an Access Violation (0xc0000005)", [] { fault_for_test(); },
-       "\r\nWrite to location 0000000000000000 caused an access violation.\r\n"},
+       sizeof(void*) == 8 ? "\r\nWrite to location 0000000000000000 caused an access violation.\r\n"
+                          : "\r\nWrite to location 00000000 caused an access violation.\r\n"},
       {"read from a low address", 0xC0000005, "caused an Access Violation (0xc0000005)", read_fault,
-       "\r\nRead from location 0000000000000018 caused an access violation.\r\n"},
+       sizeof(void*) == 8 ? "\r\nRead from location 0000000000000018 caused an access violation.\r\n"
+                          : "\r\nRead from location 00000018 caused an access violation.\r\n"},
       {"abort", 0x40000015, "caused an Abnormal Termination (0x40000015)", [] { std::abort(); }, nullptr},
       // No stack overflow: the compatibility layer the tests run under ends
       // a thread whose stack overflows without reaching the filter.
@@ -93,7 +95,7 @@ TEST(CrashReportDeathTest, FailuresLeaveTheReportAndTheDump) {
                              "\r\nVersion Information:\r\n   Company:    ", "\r\n   ProdVer:    ",
                              "\r\n===== [end of ERRORLOG.TXT] =====\r\n"})
       EXPECT_NE(report.find(part), std::string::npos) << c.what << ": " << part;
-    EXPECT_TRUE(std::regex_search(report, std::regex("\r\n[0-9]+ processor\\(s\\), type 8664\\.\r\n"))) << report;
+    EXPECT_TRUE(std::regex_search(report, std::regex("\r\n[0-9]+ processor\\(s\\), type (8664|586)\\.\r\n"))) << report;
     if (c.access)
       EXPECT_NE(report.find(c.access), std::string::npos) << c.what << "\n" << report;
     else
