@@ -31,7 +31,7 @@ SETUP = {
 
 POSITION = "position startpos moves e2e4 e7e5 g1f3 b8c6"
 MOVE_TIME_MS = 1000
-NODES = 150000
+NODES = 60000
 DEPTH = 6
 
 
