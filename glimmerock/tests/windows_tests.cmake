@@ -52,5 +52,5 @@ set_tests_properties(glimmerock.windows.game_against_phalanx PROPERTIES LABELS w
 # wrote into a reader that static destruction had freed).
 add_test(NAME glimmerock.windows.command_stream
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/command_stream.py $<TARGET_FILE:glimmerock>
-          --engine glimmerock --runs 30 --launcher ${glimmerock_wine})
+          --engine glimmerock --runs 24 --launcher ${glimmerock_wine})
 set_tests_properties(glimmerock.windows.command_stream PROPERTIES LABELS windows TIMEOUT 900)

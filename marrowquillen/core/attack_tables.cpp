@@ -86,8 +86,8 @@ void build_family(LineOf line_of, Order order, Bitboard (&rotated)[64], LineInde
   }
 }
 
-AttackTables* build() {
-  static AttackTables t;
+AttackTables build() {
+  AttackTables t{};
   constexpr Step knight[8] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
   constexpr Step king[8] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
   constexpr Step white_pawn[2] = {{1, 1}, {1, -1}};
@@ -127,12 +127,12 @@ AttackTables* build() {
         c += s.dc;
       }
     }
-  return &t;
+  return t;
 }
 
 }  // namespace
 
-const AttackTables& kAttacks = *build();
+const AttackTables kAttacks = build();
 
 // The ray order of kDiagonalSteps and kStraightSteps: {1, 1} and {1, -1}
 // grow, {-1, 1} and {-1, -1} shrink; {1, 0} grows, {-1, 0} shrinks, {0, 1}

@@ -31,7 +31,9 @@ struct AttackTables {
   Bitboard diagonal_lines[64], straight_lines[64], lines[64];
 };
 
-extern const AttackTables& kAttacks;
+// An object rather than a reference to one, so that every lookup addresses
+// the table directly.
+extern const AttackTables kAttacks;
 
 inline Bitboard lookup(const Bitboard (&table)[64][64], LineIndex line, Bitboard rotated, int sq) {
   return table[sq][(((rotated >> line.shift) & line.mask) >> 1) & 63];

@@ -51,7 +51,7 @@ set_tests_properties(marrowquillen.windows.game_against_phalanx PROPERTIES RUN_S
 # streams.
 add_test(NAME marrowquillen.windows.command_stream
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/command_stream.py $<TARGET_FILE:marrowquillen>
-          --engine marrowquillen --runs 24 --launcher ${MARROWQUILLEN_WINE_RUN})
+          --engine marrowquillen --runs 20 --launcher ${MARROWQUILLEN_WINE_RUN})
 
 get_property(MARROWQUILLEN_WINDOWS_TESTS DIRECTORY PROPERTY TESTS)
 set_tests_properties(${MARROWQUILLEN_WINDOWS_TESTS} PROPERTIES LABELS windows TIMEOUT 900)

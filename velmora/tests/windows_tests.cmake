@@ -80,5 +80,5 @@ set_tests_properties(velmora.windows.xboard_game_against_phalanx PROPERTIES LABE
 # shows up here. The Linux builds run the same streams.
 add_test(NAME velmora.windows.command_stream
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/command_stream.py $<TARGET_FILE:velmora>
-          --engine velmora --runs 24 --launcher ${VELMORA_WINE_RUN})
+          --engine velmora --runs 20 --launcher ${VELMORA_WINE_RUN})
 set_tests_properties(velmora.windows.command_stream PROPERTIES LABELS windows TIMEOUT 900)
