@@ -23,7 +23,12 @@ const state = {
   result: null,
 };
 
-const engine = new Engine(() => {});
+// The engine's last lines, for a look at what it said (window.velmora.log).
+const engineLog = [];
+const engine = new Engine((line) => {
+  engineLog.push(line);
+  if (engineLog.length > 500) engineLog.shift();
+});
 const board = Chessground($('board'), {
   movable: { free: false, showDests: true, events: { after: onUserMove } },
   premovable: { enabled: false },
@@ -424,4 +429,4 @@ state.timer = setInterval(tick, 200);
 redraw();
 
 // For the page tests and for the curious: the state, the PGN and the stored files.
-window.velmora = { state, engine, pgnText, files: () => engine.files(), started: start() };
+window.velmora = { state, engine, log: engineLog, pgnText, files: () => engine.files(), started: start() };

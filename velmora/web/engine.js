@@ -84,7 +84,7 @@ export class Engine {
         if (info.depth !== undefined) searched = true;
         if (info.pv || info.score) onInfo?.(info);
       } else if (!line.startsWith('bestmove')) {
-        if (/^\s*\S*\s*[a-h][1-8][a-h][1-8]\S*.*%/.test(line)) bookLines.push(line.trim());
+        if (/games\) scoring/.test(line)) bookLines.push(line.trim());
       }
     };
     this.listeners.add(watch);
