@@ -100,8 +100,12 @@ export class Engine {
 
   stop() { this.send('stop'); }
 
-  // Tells velmora how the game ended, so that it learns from it.
-  result(text) { this.send(`result ${text}`); }
+  // Tells velmora how the game ended, so that it learns from it. After a
+  // result velmora searches again only in a new game, as under xboard.
+  result(text) {
+    this.send(`result ${text}`);
+    this.send('new');
+  }
 
   files() { return this.request('files'); }
   persist() { return this.request('persist'); }

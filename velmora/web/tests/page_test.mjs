@@ -197,6 +197,11 @@ try {
     assert.equal(replay.history().length, s.moves.length, 'the exported PGN holds the game');
     await page.click('#resign');
     await page.waitForFunction(() => window.velmora.state.result === '0-1');
+    // After a finished game velmora still analyses.
+    await page.click('#analyse');
+    await page.waitForFunction(() => Number(document.getElementById('depth').textContent) >= 3, { timeout: 60000 });
+    await page.click('#analyse');
+    await page.waitForFunction(() => !window.velmora.state.thinking);
   });
 
   await check('a reload keeps the ini and the learning', async () => {
