@@ -117,9 +117,11 @@ def main():
                 engine.send("isready")
                 engine.wait_for(r"^readyok", 30)
         finally:
-            engine.quit()
+            status = engine.quit()
     print(f"go limits held: {len(CASES) - failed} of {len(CASES)}")
-    return 1 if failed else 0
+    if status != 0:
+        print(f"{args.engine} ended with exit status {status} after quit")
+    return 1 if failed or status != 0 else 0
 
 
 if __name__ == "__main__":

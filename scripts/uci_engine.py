@@ -1,5 +1,7 @@
 """A UCI engine as a child process for the test scripts: lines in, and the
-lines out read by a thread of their own so that a wait can have a deadline."""
+lines out read by a thread of their own so that a wait can have a deadline.
+Its standard error passes through (a sanitizer's report shows in the test's
+output)."""
 import queue
 import re
 import subprocess
@@ -10,7 +12,7 @@ import time
 class UciEngine:
     def __init__(self, command, folder, shell=False):
         self.proc = subprocess.Popen(command, shell=shell, cwd=folder, stdin=subprocess.PIPE,
-                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, bufsize=1)
+                                     stdout=subprocess.PIPE, text=True, bufsize=1)
         self.lines = queue.Queue()
         threading.Thread(target=self._read, daemon=True).start()
 
@@ -39,8 +41,11 @@ class UciEngine:
                 return seen, line
 
     def quit(self):
+        """Ends the program; returns its exit status (None when it had to be killed)."""
         try:
             self.send("quit")
-            self.proc.wait(timeout=10)
+            return self.proc.wait(timeout=10)
         except (BrokenPipeError, subprocess.TimeoutExpired):
             self.proc.kill()
+            self.proc.wait()
+            return None

@@ -7,6 +7,8 @@ import { Engine, ENGINE_NAME } from './engine.js';
 // Level: the deepest iteration velmora may reach (none at full strength).
 const LEVEL_DEPTHS = { 1: 1, 2: 2, 3: 4, 4: 6, 5: 8, 6: 0 };
 const $ = (id) => document.getElementById(id);
+// The position the engine's score and variation refer to.
+let infoFen = DEFAULT_POSITION;
 
 const state = {
   startFen: DEFAULT_POSITION,
@@ -23,7 +25,12 @@ const state = {
   result: null,
 };
 
-const engine = new Engine(() => {});
+// The engine's last lines, for a look at what it said (window.velmora.log).
+const engineLog = [];
+const engine = new Engine((line) => {
+  engineLog.push(line);
+  if (engineLog.length > 500) engineLog.shift();
+});
 const board = Chessground($('board'), {
   movable: { free: false, showDests: true, events: { after: onUserMove } },
   premovable: { enabled: false },
@@ -187,6 +194,7 @@ function goLimits() {
 async function engineTurn() {
   const colour = colourToMove();
   setStatus(`${ENGINE_NAME} is thinking…`);
+  infoFen = state.game.fen();
   const thinking = engine.go(state.startFen, state.moves.map((m) => m.uci), goLimits(), showInfo);
   state.thinking = thinking;
   redraw();
@@ -235,7 +243,6 @@ function pvText(fen, pv) {
   return words.join(' ');
 }
 
-let infoFen = DEFAULT_POSITION;
 function showInfo(info) {
   const whiteToMove = new Chess(infoFen).turn() === 'w';
   if (info.score) $('score').textContent = scoreText(info.score, whiteToMove);
@@ -424,4 +431,4 @@ state.timer = setInterval(tick, 200);
 redraw();
 
 // For the page tests and for the curious: the state, the PGN and the stored files.
-window.velmora = { state, engine, pgnText, files: () => engine.files(), started: start() };
+window.velmora = { state, engine, log: engineLog, pgnText, files: () => engine.files(), started: start() };

@@ -84,7 +84,7 @@ export class Engine {
         if (info.depth !== undefined) searched = true;
         if (info.pv || info.score) onInfo?.(info);
       } else if (!line.startsWith('bestmove')) {
-        if (/^\s*\S*\s*[a-h][1-8][a-h][1-8]\S*.*%/.test(line)) bookLines.push(line.trim());
+        if (/games\) scoring/.test(line)) bookLines.push(line.trim());
       }
     };
     this.listeners.add(watch);
@@ -100,8 +100,12 @@ export class Engine {
 
   stop() { this.send('stop'); }
 
-  // Tells velmora how the game ended, so that it learns from it.
-  result(text) { this.send(`result ${text}`); }
+  // Tells velmora how the game ended, so that it learns from it. After a
+  // result velmora searches again only in a new game, as under xboard.
+  result(text) {
+    this.send(`result ${text}`);
+    this.send('new');
+  }
 
   files() { return this.request('files'); }
   persist() { return this.request('persist'); }
