@@ -50,6 +50,6 @@ if(BUILD_TESTING AND TARGET quendrel_caller)
   add_test(NAME package.windows.release_archives
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/tests/check_windows_archives.py
       --version ${PROJECT_VERSION} --source ${PROJECT_SOURCE_DIR} --caller $<TARGET_FILE:quendrel_caller>
-      ${CMAKE_BINARY_DIR}/${CPACK_PACKAGE_FILE_NAME}.zip ${CHESS_WIN32_ARCHIVE})
+      ${CMAKE_BINARY_DIR}/${CHESS_PACKAGE_NAME}-${PROJECT_VERSION}-${CHESS_WINDOWS_ARCH}.zip ${CHESS_WIN32_ARCHIVE})
   set_tests_properties(package.windows.release_archives PROPERTIES LABELS windows TIMEOUT 900 SKIP_RETURN_CODE 77)
 endif()
