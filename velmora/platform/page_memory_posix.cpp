@@ -2,16 +2,37 @@
 
 #include <sys/mman.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 
 namespace velmora {
 
+namespace {
+
+// The size of the kernel's transparent huge pages on x86-64.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+}  // namespace
+
 void* allocate_zeroed_pages(std::size_t bytes) {
   // With the kernel's overcommit check a request beyond what the machine
   // holds fails here rather than later.
-  void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  return block == MAP_FAILED ? nullptr : block;
+  if (bytes > SIZE_MAX - kHugePage) return nullptr;
+  const std::size_t mapped = bytes + kHugePage;
+  void* block = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (block == MAP_FAILED) return nullptr;
+  // The block starts on a huge-page boundary and asks for huge pages: the
+  // table is read at random, and with small pages nearly every probe also
+  // misses the address translation cache. The slack around it goes back.
+  const auto start = reinterpret_cast<std::uintptr_t>(block);
+  const std::uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
+  if (aligned > start) munmap(block, aligned - start);
+  const std::size_t tail = start + mapped - (aligned + bytes);
+  if (tail > 0) munmap(reinterpret_cast<void*>(aligned + bytes), tail);
+  void* table = reinterpret_cast<void*>(aligned);
+  madvise(table, bytes, MADV_HUGEPAGE);  // a kernel without them keeps small pages
+  return table;
 }
 
 void release_pages(void* block, std::size_t bytes) { munmap(block, bytes); }

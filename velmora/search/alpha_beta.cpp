@@ -244,7 +244,7 @@ int AlphaBeta(ThreadContext& context, SearchNode& node, int alpha, int beta, int
     const int reduction =
         settings.null_move_reduction == -1 ? (newDepth > 5 ? 3 : 2) : settings.null_move_reduction;
     ++context.statistics.null_move_tries;
-    SearchNode& child = make_child(context, node, kEmptyMove);
+    SearchNode& child = make_child(context, node, kEmptyMove, true);
     PrincipalVariation childPv;
     const int result = negate_score(
         AlphaBeta(context, child, negate_score(beta), negate_score(beta) + 1, newDepth - reduction - 1, childPv, true,
@@ -325,7 +325,7 @@ int AlphaBeta(ThreadContext& context, SearchNode& node, int alpha, int beta, int
   PrincipalVariation childPv;
   for (Move move; (move = next_move(node, context.ordering, pos, hashMove, reverseRest)) != kEmptyMove;) {
     context.from_unordered_rest[node.ply + 1] = node.heuristic_index == MoveOrderingChain::kAllStagesAsked;
-    SearchNode& child = make_child(context, node, move);
+    SearchNode& child = make_child(context, node, move, true);
     int result;
     if (best == kNoScore || beta == alpha + 1) {
       result = negate_score(AlphaBeta(context, child, negate_score(beta), negate_score(alpha), newDepth - 1, childPv,

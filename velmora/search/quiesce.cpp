@@ -32,48 +32,74 @@ int capture_key(const Position& pos, Move move, int side) {
   return 100 * (captured + promotion) - moving + 935;
 }
 
+// What the checking-move tests ask about one node, computed once for all
+// its quiet moves.
+struct CheckTargets {
+  int enemy_king = kNoSquare;
+  Occupancy occ{};
+  Bitboard king_lines = 0;  // the enemy king's queen reach: the first piece on each line
+  Bitboard diagonal = 0;    // own bishops and queens
+  Bitboard straight = 0;    // own rooks and queens
+  Bitboard uncovered_before = 0;
+};
+
+Bitboard slider_checkers(const CheckTargets& t, const Occupancy& occ) {
+  return (bishop_attacks(t.enemy_king, occ) & t.diagonal) | (rook_attacks(t.enemy_king, occ) & t.straight);
+}
+
+CheckTargets check_targets(const Position& pos, int side) {
+  CheckTargets t;
+  t.enemy_king = pos.king_square[1 - side];
+  if (t.enemy_king == kNoSquare) return t;
+  t.occ = occupancy_of(pos);
+  t.king_lines = queen_attacks(t.enemy_king, t.occ);
+  t.diagonal = pos.bitboard(side, kBishop) | pos.bitboard(side, kQueen);
+  t.straight = pos.bitboard(side, kRook) | pos.bitboard(side, kQueen);
+  t.uncovered_before = slider_checkers(t, t.occ);
+  return t;
+}
+
 // A quiet move that gives check: a knight to a checking square, a bishop,
 // rook or queen to a square from which it checks along its lines, safe from
 // enemy pawns and not losing material; or any move that uncovers a check.
-bool is_checking_move(const Position& pos, Move move, int side) {
-  const int enemyKing = pos.king_square[1 - side];
-  if (enemyKing == kNoSquare || !has_squares(move)) return false;
+bool is_checking_move(const Position& pos, const CheckTargets& t, Move move, int side) {
+  if (t.enemy_king == kNoSquare || !has_squares(move)) return false;
   const int to = move_to(move);
   const int type = move_type(move);
-  const Occupancy occ = occupancy_of(pos);
-  const bool pawnGuarded = (kBoardTables.pawn_attacks[side][to] & pos.bitboard(1 - side, kPawn)) != 0;
   bool direct = false;
   if (type == kKnightMove) {
-    direct = (kBoardTables.knight_attacks[to] & square_bit(enemyKing)) != 0;
+    direct = (kBoardTables.knight_attacks[to] & square_bit(t.enemy_king)) != 0;
   } else if (type == kBishopMove || type == kRookMove || type == kQueenMove) {
-    Occupancy after = occ;
-    after.toggle(move_from(move));  // the piece leaves its square
-    const Bitboard reach = type == kBishopMove ? bishop_attacks(to, after)
-                           : type == kRookMove ? rook_attacks(to, after)
-                                               : queen_attacks(to, after);
-    direct = (reach & square_bit(enemyKing)) != 0;
+    // Off the king's lines of the piece's kind it cannot check from there.
+    const int direction = kBoardTables.direction[to][t.enemy_king];
+    const bool straight = direction < 4;
+    const bool aligned = direction != kNoDirection && (type == kQueenMove || straight == (type == kRookMove));
+    if (aligned) {
+      Occupancy after = t.occ;
+      after.toggle(move_from(move));  // the piece leaves its square
+      const Bitboard reach = type == kBishopMove ? bishop_attacks(to, after)
+                             : type == kRookMove ? rook_attacks(to, after)
+                                                 : queen_attacks(to, after);
+      direct = (reach & square_bit(t.enemy_king)) != 0;
+    }
   }
-  if (direct && !pawnGuarded && see(pos, move, side) >= 0) return true;
-  return false;
+  if (!direct) return false;
+  const bool pawnGuarded = (kBoardTables.pawn_attacks[side][to] & pos.bitboard(1 - side, kPawn)) != 0;
+  return !pawnGuarded && see(pos, move, side) >= 0;
 }
 
 // Taking the piece away from its square opens a line from an own bishop,
 // rook or queen to the enemy king.
-bool uncovers_check(const Position& pos, Move move, int side) {
-  const int enemyKing = pos.king_square[1 - side];
-  if (enemyKing == kNoSquare || !has_squares(move)) return false;
+bool uncovers_check(const CheckTargets& t, Move move) {
+  if (t.enemy_king == kNoSquare || !has_squares(move)) return false;
   const int from = move_from(move);
+  // Only the first piece on a line from the king can open that line.
+  if (!(t.king_lines & square_bit(from))) return false;
   const int to = move_to(move);
-  const Occupancy before = occupancy_of(pos);
-  Occupancy after = before;
+  Occupancy after = t.occ;
   after.toggle(from);
-  if (!(before.all & square_bit(to))) after.toggle(to);
-  const Bitboard diagonal = pos.bitboard(side, kBishop) | pos.bitboard(side, kQueen);
-  const Bitboard straight = pos.bitboard(side, kRook) | pos.bitboard(side, kQueen);
-  const auto checkers = [&](const Occupancy& occ) {
-    return (bishop_attacks(enemyKing, occ) & diagonal) | (rook_attacks(enemyKing, occ) & straight);
-  };
-  const Bitboard uncovered = checkers(after) & ~checkers(before) & ~square_bit(from) & ~square_bit(to);
+  if (!(t.occ.all & square_bit(to))) after.toggle(to);
+  const Bitboard uncovered = slider_checkers(t, after) & ~t.uncovered_before & ~square_bit(from) & ~square_bit(to);
   return uncovered != 0;
 }
 
@@ -81,6 +107,17 @@ struct KeyedMove {
   Move move;
   int key;
 };
+
+// Highest key first, equal keys in list order. The lists are short, and an
+// insertion sort needs no buffer.
+void sort_by_key(KeyedMove* moves, int count) {
+  for (int i = 1; i < count; ++i) {
+    const KeyedMove moving = moves[i];
+    int j = i;
+    for (; j > 0 && moves[j - 1].key < moving.key; --j) moves[j] = moves[j - 1];
+    moves[j] = moving;
+  }
+}
 
 // Orders the node's moves for the quiescence search: keyed captures and
 // promotions by decreasing key, then (with checks) the checking moves.
@@ -98,17 +135,20 @@ int order_quiescence_moves(const ThreadContext& context, SearchNode& node, bool 
     }
   }
   if (withChecks) {
-    for (Move move : list) {
-      if (!is_capture_or_promotion(move) && is_checking_move(pos, move, node.side)) checks[checkCount++] = move;
+    const CheckTargets targets = check_targets(pos, node.side);
+    // Direct checks first, then the uncovered ones that are not direct.
+    bool direct[MoveList::kCapacity];
+    for (int i = 0; i < list.count; ++i) {
+      const Move move = list.moves[i];
+      direct[i] = !is_capture_or_promotion(move) && is_checking_move(pos, targets, move, node.side);
+      if (direct[i]) checks[checkCount++] = move;
     }
-    for (Move move : list) {
-      if (!is_capture_or_promotion(move) && std::find(checks, checks + checkCount, move) == checks + checkCount &&
-          uncovers_check(pos, move, node.side)) {
-        checks[checkCount++] = move;
-      }
+    for (int i = 0; i < list.count; ++i) {
+      const Move move = list.moves[i];
+      if (!is_capture_or_promotion(move) && !direct[i] && uncovers_check(targets, move)) checks[checkCount++] = move;
     }
   }
-  std::stable_sort(keyed, keyed + keyedCount, [](const KeyedMove& a, const KeyedMove& b) { return a.key > b.key; });
+  sort_by_key(keyed, keyedCount);
   list.clear();
   for (int i = 0; i < keyedCount; ++i) list.add(keyed[i].move);
   for (int i = 0; i < checkCount; ++i) list.add(checks[i]);

@@ -9,9 +9,11 @@
 
 namespace velmora {
 
-// Plays `move` for the node's side and fills the child node.
-inline SearchNode& make_child(ThreadContext& context, SearchNode& node, Move move) {
+// Plays `move` for the node's side and fills the child node. A child that
+// will probe the transposition table has its bucket fetched meanwhile.
+inline SearchNode& make_child(ThreadContext& context, SearchNode& node, Move move, bool probesTable = false) {
   make_for_side(context.board, node.side, move, node.castling);
+  if (probesTable) context.searcher->table().prefetch(context.board.key);
   ++context.statistics.nodes;
   SearchNode& child = context.nodes[node.ply + 1];
   child_node(child, node, move, context.board);

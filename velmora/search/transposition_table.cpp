@@ -112,11 +112,6 @@ int TranspositionTable::fill_permille() const {
   return static_cast<int>(std::min<uint64_t>(fill_count() * 1000 / entry_count_, 1000));
 }
 
-TranspositionTable::Slot* TranspositionTable::bucket_of(uint64_t key) const {
-  const uint32_t low = static_cast<uint32_t>(key);
-  return slots_ + (index_mask_ != 0 ? (low & index_mask_) : (low % bucket_count_));
-}
-
 uint64_t TranspositionTable::slot_key(uint64_t check, uint64_t data) { return check ^ (data & kCheckedBits); }
 
 void TranspositionTable::write_slot(Slot& slot, uint64_t key, uint64_t data) {

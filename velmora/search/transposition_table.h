@@ -100,6 +100,16 @@ class TranspositionTable {
   // takes the table's lock, needed when several threads search.
   void store(uint64_t key, int score, int bound, Move move, int depth, bool mateThreat, bool locked);
   void mark_mate_threat(uint64_t key);
+  // Starts loading the key's bucket into the cache, so that a probe soon
+  // after does not wait for memory. A bucket may straddle two cache lines.
+  // Only for sizes whose index is a mask: g++ drops a prefetch whose address
+  // needs a division.
+  void prefetch(uint64_t key) const {
+    if (index_mask_ == 0) return;
+    const Slot* bucket = slots_ + (static_cast<uint32_t>(key) & index_mask_);
+    __builtin_prefetch(bucket);
+    __builtin_prefetch(bucket + kBucketSize - 1);
+  }
 
   int size_mb() const { return size_mb_; }            // what was obtained
   int requested_mb() const { return requested_mb_; }  // what set_size was asked for
@@ -118,7 +128,10 @@ class TranspositionTable {
   };
   static_assert(sizeof(Slot) == sizeof(TTEntry));
 
-  Slot* bucket_of(uint64_t key) const;
+  Slot* bucket_of(uint64_t key) const {
+    const uint32_t low = static_cast<uint32_t>(key);
+    return slots_ + (index_mask_ != 0 ? (low & index_mask_) : (low % bucket_count_));
+  }
   void store_unlocked(uint64_t key, int score, int bound, Move move, int depth, bool mateThreat);
   static void update_match(Slot& slot, uint64_t key, int score, int bound, Move move, int depth, bool mateThreat, int age);
   void replace_victim(Slot* bucket, uint64_t key, uint64_t data);
