@@ -111,6 +111,11 @@ def main():
                 print(f"{args.engine}: no readyok")
                 return 1
             for name, check in CASES:
+                # A new game before each case: a table filled by the case
+                # before answers a shallower search at its root at once.
+                engine.send("ucinewgame")
+                engine.send("isready")
+                engine.wait_for(r"^readyok", 30)
                 ok, detail = check(engine)
                 failed += not ok
                 print(f"{'ok  ' if ok else 'FAIL'} go {name}: {detail}")

@@ -1,6 +1,7 @@
 #include "platform/page_memory.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -13,26 +14,45 @@ namespace {
 // The size of the kernel's transparent huge pages on x86-64.
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
+void* map_pages(std::size_t bytes) {
+  void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return block == MAP_FAILED ? nullptr : block;
+}
+
+// A block that starts on a huge-page boundary and asks for huge pages: the
+// table is read at random, and with small pages nearly every probe also
+// misses the address translation cache. The slack around it goes back.
+void* map_huge_page_aligned(std::size_t bytes) {
+  if (bytes > SIZE_MAX - kHugePage) return nullptr;
+  const std::size_t mapped = bytes + kHugePage;
+  void* block = map_pages(mapped);
+  if (block == nullptr) return nullptr;
+  const auto start = reinterpret_cast<std::uintptr_t>(block);
+  const std::uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
+  if (aligned > start) munmap(block, aligned - start);
+  // The tail starts at the page after the table (munmap takes whole pages
+  // only), which is also where release_pages' unmapping of `bytes` ends.
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const std::uintptr_t end = (aligned + bytes + page - 1) & ~(page - 1);
+  const std::size_t tail = start + mapped - end;
+  if (tail > 0) munmap(reinterpret_cast<void*>(end), tail);
+  void* table = reinterpret_cast<void*>(aligned);
+  madvise(table, bytes, MADV_HUGEPAGE);  // a kernel without them keeps small pages
+  return table;
+}
+
 }  // namespace
 
 void* allocate_zeroed_pages(std::size_t bytes) {
   // With the kernel's overcommit check a request beyond what the machine
   // holds fails here rather than later.
-  if (bytes > SIZE_MAX - kHugePage) return nullptr;
-  const std::size_t mapped = bytes + kHugePage;
-  void* block = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (block == MAP_FAILED) return nullptr;
-  // The block starts on a huge-page boundary and asks for huge pages: the
-  // table is read at random, and with small pages nearly every probe also
-  // misses the address translation cache. The slack around it goes back.
-  const auto start = reinterpret_cast<std::uintptr_t>(block);
-  const std::uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
-  if (aligned > start) munmap(block, aligned - start);
-  const std::size_t tail = start + mapped - (aligned + bytes);
-  if (tail > 0) munmap(reinterpret_cast<void*>(aligned + bytes), tail);
-  void* table = reinterpret_cast<void*>(aligned);
-  madvise(table, bytes, MADV_HUGEPAGE);  // a kernel without them keeps small pages
-  return table;
+#if defined(__EMSCRIPTEN__)
+  // The browser's memory has no huge pages, and its mmap cannot give back
+  // part of a block.
+  return map_pages(bytes);
+#else
+  return map_huge_page_aligned(bytes);
+#endif
 }
 
 void release_pages(void* block, std::size_t bytes) { munmap(block, bytes); }
