@@ -103,7 +103,10 @@ void Engine::HandleUciPosition() {
   if (tokens_[1] == "startpos") {
     fen = kStartFen;
   } else {
-    fen = join_tokens(std::vector<std::string>(tokens_.begin() + 2, movesAt), 0);
+    // "position moves ..." names no position: the FEN between the keyword
+    // and "moves" is then empty, not a range that runs backwards.
+    const auto fenEnd = std::max(movesAt, tokens_.begin() + 2);
+    fen = join_tokens(std::vector<std::string>(tokens_.begin() + 2, fenEnd), 0);
   }
   if (!game_.SetStartPosition(fen)) {
     console_.Print(">Can't Load the following position %s\n", fen.c_str());
