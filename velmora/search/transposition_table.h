@@ -106,7 +106,7 @@ class TranspositionTable {
   // needs a division.
   void prefetch(uint64_t key) const {
     if (index_mask_ == 0) return;
-    const Slot* bucket = slots_ + (static_cast<uint32_t>(key) & index_mask_);
+    const Slot* bucket = bucket_of(key);
     __builtin_prefetch(bucket);
     __builtin_prefetch(bucket + kBucketSize - 1);
   }
