@@ -15,6 +15,8 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/cooperative_threads.h"
+
 namespace velmora {
 
 class Console {
@@ -44,8 +46,10 @@ class Console {
   // where "quit" is no command.
   std::optional<std::string> ReadLineOrEnd();
   // True when a line waits or the input is over: either way a search must
-  // hand over to the command reader, which then reads "quit".
+  // hand over to the command reader, which then reads "quit". A search polls
+  // it at every node: where threads take turns, the reader gets its turn here.
   bool HasInput() const {
+    let_other_threads_run();
     return input_ready_.load(std::memory_order_acquire) || input_ended_.load(std::memory_order_relaxed);
   }
   void QueueCommands(const std::string& text);

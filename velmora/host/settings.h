@@ -48,7 +48,12 @@ inline constexpr int kMaxSearchDepth = 35;
 // Plies beyond the deepest line a search can hold change nothing.
 inline constexpr int kMaxSelectivity = 128;
 inline constexpr int kMaxHashMegabytes = 1024;
+#ifdef VELMORA_ONE_THREAD
+// The browser build without threads searches on the one thread it has.
+inline constexpr int kMaxSearchThreads = 1;
+#else
 inline constexpr int kMaxSearchThreads = 4;
+#endif
 
 // Everything read while the engine is built, limits applied.
 struct StartupSettings {

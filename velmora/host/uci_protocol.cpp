@@ -28,8 +28,8 @@ void Engine::PrintUciIdentification() {
   console_.Print("option name Hash type spin min 1 max 1024 default %d\n", table_.size_mb());
   console_.PrintText("option name NalimovPath type string default " + tablebases_.path() + "\n");
   console_.Print("option name NalimovCache type spin min 1 max 32 default %d\n", tablebases_.cache_mb());
-  console_.Print("option name Number of threads type spin min 1 max 4 default %d\n",
-                 settings_.search.thread_count);
+  console_.Print("option name Number of threads type spin min 1 max %d default %d\n",
+                 kMaxSearchThreads, settings_.search.thread_count);
   console_.Print("option name UCI_Chess960 type check default %s\n", bool_text(chess960_));
   console_.PrintText("uciok\n");
 }

@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,8 @@
 // hands each message of the page to velmora_input(), and the console's reader
 // thread waits here for it as it would wait in read(). Output goes through the
 // runtime's standard output, which the worker turns into one message a line.
+// The wait is a timed one: where threads take turns on one thread, only the
+// timed wait gives the turn away (and lets the page's lines in).
 
 namespace velmora {
 namespace {
@@ -27,7 +30,8 @@ bool stdin_is_terminal() { return false; }
 
 long read_stdin(char* buffer, std::size_t capacity) {
   std::unique_lock<std::mutex> lock(g_input_mutex);
-  g_input_arrived.wait(lock, [] { return !g_input.empty(); });
+  while (!g_input_arrived.wait_for(lock, std::chrono::seconds(1), [] { return !g_input.empty(); })) {
+  }
   const std::size_t count = std::min(capacity, g_input.size());
   std::memcpy(buffer, g_input.data(), count);
   g_input.erase(0, count);

@@ -389,13 +389,6 @@ function iniSetting(ini, key) {
 }
 
 async function start() {
-  // The engine's threads share memory, which a browser grants only to a
-  // cross-origin isolated page.
-  if (!self.crossOriginIsolated) {
-    $('mode').textContent = 'not cross-origin isolated: the engine cannot run';
-    setStatus('This page must be served with cross-origin isolation (scripts/web-serve sends the headers).');
-    return;
-  }
   let ready;
   try {
     ready = await engine.start();
@@ -404,14 +397,18 @@ async function start() {
     setStatus(`${ENGINE_NAME} could not start: ${error.message}`);
     throw error;
   }
-  const cores = Math.max(1, Math.min(4, navigator.hardwareConcurrency || 1));
-  engine.setOption('Number of threads', cores);
+  // The engine's threads share memory, which a browser grants only to a
+  // cross-origin isolated page; elsewhere the engine searches on one thread.
+  const threads = ready.threads ? Math.max(1, Math.min(4, navigator.hardwareConcurrency || 1)) : 1;
+  engine.setOption('Number of threads', threads);
   engine.setOption('Hash', 32);
   const noise = iniSetting(ready.ini, 'noise');
   if (noise && [...$('noise').options].some((o) => o.value === noise)) $('noise').value = noise;
   else engine.send(`noise ${$('noise').value}`);
   await engine.sync();
-  $('mode').textContent = `${cores} search thread${cores > 1 ? 's' : ''} (cross-origin isolated)`;
+  $('mode').textContent = ready.threads
+    ? `${threads} search thread${threads > 1 ? 's' : ''} (cross-origin isolated)`
+    : 'one search thread (the page is not cross-origin isolated)';
   document.body.dataset.engine = 'ready';
   setStatus('Choose a colour, a level and a clock, then “New game”; or “Analyse”.');
   redraw();

@@ -9,6 +9,11 @@ const BOOK_SOURCE = 'openings.pgn';
 // Files the page may ask about; velmora's own temporary files are not shown.
 const KEPT_FILES = ['Velmora.ini', BOOK, 'z_learn.epd'];
 
+// Threads need shared memory, which a browser grants only to a cross-origin
+// isolated page; elsewhere velmora's build without threads runs, on one.
+const THREADS = typeof SharedArrayBuffer !== 'undefined' && self.crossOriginIsolated === true;
+const ENGINE_SCRIPT = THREADS ? 'velmora.js' : 'velmora-one-thread.js';
+
 let syncing = false;
 let syncAgain = false;
 let started = false;
@@ -40,8 +45,17 @@ function readText(name) {
 }
 
 function sendLine(text) {
-  // A line is copied into the engine's memory only for the call.
-  Module.ccall('velmora_input', null, ['string'], [text + '\n']);
+  // A line is copied onto the engine's stack only for the call. Not through
+  // ccall: in the build without threads the engine is paused in the middle of
+  // its work whenever a line arrives, and ccall would take the call for an
+  // asynchronous one that had paused.
+  const line = text + '\n';
+  const size = Module.lengthBytesUTF8(line) + 1;
+  const stack = Module.stackSave();
+  const pointer = Module.stackAlloc(size);
+  Module.stringToUTF8(line, pointer, size);
+  Module._velmora_input(pointer);
+  Module.stackRestore(stack);
 }
 
 // The first start has no book yet: the engine builds it from the page's
@@ -58,7 +72,7 @@ function fetchBookSource() {
 
 self.Module = {
   // The pthreads load the engine's script, not this one.
-  mainScriptUrlOrBlob: new URL('velmora.js', self.location.href).href,
+  mainScriptUrlOrBlob: new URL(ENGINE_SCRIPT, self.location.href).href,
   print: (text) => postMessage({ type: 'line', text }),
   printErr: (text) => postMessage({ type: 'error', text }),
   preRun: [() => {
@@ -70,7 +84,7 @@ self.Module = {
     FS.syncfs(true, (error) => {
       if (error) postMessage({ type: 'error', text: 'storage: ' + error });
       const needsBook = fetchBookSource();
-      postMessage({ type: 'ready', threads: typeof SharedArrayBuffer !== 'undefined' && self.crossOriginIsolated === true,
+      postMessage({ type: 'ready', threads: THREADS,
                     needsBook, ini: readText('Velmora.ini') });
       Module.removeRunDependency('storage');
     });
@@ -98,4 +112,4 @@ self.onmessage = (event) => {
 // has written reaches IndexedDB at the next sync.
 setInterval(() => { if (started) persist(); }, 2000);
 
-importScripts('velmora.js');
+importScripts(ENGINE_SCRIPT);

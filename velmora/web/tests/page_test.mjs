@@ -3,7 +3,9 @@
 // The page loads without a console error; a game of at least ten moves in
 // which every reply of velmora is legal and comes within its clock; analysis
 // of a position shows a variation that starts with a legal move; a bad FEN is
-// refused and the board stays; a reload keeps the ini and the learning.
+// refused and the board stays; a reload keeps the ini and the learning. Then
+// the same page served without the cross-origin isolation headers: it runs
+// the engine on one thread, says so, plays and analyses.
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync, mkdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -16,8 +18,9 @@ const [site, shots] = process.argv.slice(2).map((p) => resolve(p));
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 mkdirSync(shots, { recursive: true });
 
-function startServer() {
-  const server = spawn('python3', [new URL('../../../scripts/web_server.py', import.meta.url).pathname, site, '0'],
+function startServer(...options) {
+  const server = spawn('python3',
+    [new URL('../../../scripts/web_server.py', import.meta.url).pathname, site, '0', ...options],
     { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((done, fail) => {
     server.stdout.on('data', (data) => {
@@ -90,14 +93,15 @@ function chooseMove(fen) {
   return legal.find((m) => m.captured) || legal[0];
 }
 
-async function playGame(page) {
+// `moves` of the user's moves; a screenshot `shot` after the sixth (or the last).
+async function playGame(page, { moves = 12, shot = 'game.png' } = {}) {
   await page.select('#colour', 'white');
   await page.select('#level', '2');
   await page.select('#clock', '60+1');
   await page.click('#new-game');
   const replay = new Chess();
   let shotTaken = false;
-  for (let moveNumber = 1; moveNumber <= 12; moveNumber++) {
+  for (let moveNumber = 1; moveNumber <= moves; moveNumber++) {
     let s = await state(page);
     if (s.result) break;
     const move = chooseMove(s.fen);
@@ -118,18 +122,39 @@ async function playGame(page) {
     assert.doesNotThrow(() => replay.move({ from: reply.uci.slice(0, 2), to: reply.uci.slice(2, 4), promotion: reply.uci[4] }),
       `velmora's reply ${reply.uci} is legal`);
     assert.ok(s.clocks.black > 0, `velmora's reply ${moveNumber} came within its clock`);
-    if (moveNumber === 6 && !shotTaken) {
-      await page.screenshot({ path: join(shots, 'game.png') });
+    if (moveNumber === Math.min(6, moves) && !shotTaken) {
+      await page.screenshot({ path: join(shots, shot) });
       shotTaken = true;
     }
   }
-  const s = await state(page);
-  assert.ok(s.moves.length >= 20 || s.result, `a game of at least ten moves (${s.moves.length} half-moves)`);
-  return s;
+  return state(page);
+}
+
+// Analysis of a position from FEN until velmora has gone one iteration deeper
+// than its first shown variation of depth 4 or more; then leaving analysis.
+async function analyse(page, shot) {
+  const fen = 'r1bqkbnr/1ppp1ppp/p1n5/1B2p3/4P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 0 4';
+  await page.$eval('#fen', (e) => { e.value = ''; });
+  await page.type('#fen', fen);
+  await page.click('#set-fen');
+  assert.equal(await page.$eval('#fen-message', (e) => e.textContent), '');
+  await page.click('#analyse');
+  await page.waitForFunction(() => Number(document.getElementById('depth').textContent) >= 4 &&
+    document.getElementById('pv').textContent.length > 0, { timeout: 60000 });
+  const firstDepth = Number(await page.$eval('#depth', (e) => e.textContent));
+  await page.waitForFunction((d) => Number(document.getElementById('depth').textContent) > d, { timeout: 60000 }, firstDepth);
+  const pv = await page.$eval('#pv', (e) => e.dataset.uci.split(' '));
+  const game = new Chess(fen);
+  assert.doesNotThrow(() => game.move({ from: pv[0].slice(0, 2), to: pv[0].slice(2, 4), promotion: pv[0][4] }),
+    `the variation starts with a legal move (${pv[0]})`);
+  await page.screenshot({ path: join(shots, shot) });
+  await page.click('#analyse');
+  await page.waitForFunction(() => !window.velmora.state.thinking, { timeout: 10000 });
 }
 
 const browserDir = mkdtempSync(join(tmpdir(), 'velmora-chromium-'));
 const { server, url } = await startServer();
+const plain = await startServer('--not-isolated');
 const browser = await puppeteer.launch({
   executablePath: CHROMIUM,
   headless: true,
@@ -167,28 +192,12 @@ try {
     }
   });
 
-  await check('analysis shows a live principal variation that starts with a legal move', async () => {
-    const fen = 'r1bqkbnr/1ppp1ppp/p1n5/1B2p3/4P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 0 4';
-    await page.$eval('#fen', (e) => { e.value = ''; });
-    await page.type('#fen', fen);
-    await page.click('#set-fen');
-    assert.equal(await page.$eval('#fen-message', (e) => e.textContent), '');
-    await page.click('#analyse');
-    await page.waitForFunction(() => Number(document.getElementById('depth').textContent) >= 4 &&
-      document.getElementById('pv').textContent.length > 0, { timeout: 60000 });
-    const firstDepth = Number(await page.$eval('#depth', (e) => e.textContent));
-    await page.waitForFunction((d) => Number(document.getElementById('depth').textContent) > d, { timeout: 60000 }, firstDepth);
-    const pv = await page.$eval('#pv', (e) => e.dataset.uci.split(' '));
-    const game = new Chess(fen);
-    assert.doesNotThrow(() => game.move({ from: pv[0].slice(0, 2), to: pv[0].slice(2, 4), promotion: pv[0][4] }),
-      `the variation starts with a legal move (${pv[0]})`);
-    await page.screenshot({ path: join(shots, 'analysis.png') });
-    await page.click('#analyse');
-    await page.waitForFunction(() => !window.velmora.state.thinking);
-  });
+  await check('analysis shows a live principal variation that starts with a legal move',
+    () => analyse(page, 'analysis.png'));
 
   await check('a game against velmora: legal replies within the clock, book moves marked', async () => {
     const s = await playGame(page);
+    assert.ok(s.moves.length >= 20 || s.result, `a game of at least ten moves (${s.moves.length} half-moves)`);
     assert.ok(s.moves.some((m) => m.book), 'velmora played at least one move from its book');
     assert.ok(await page.$('#moves .book'), 'the book move is marked in the move list');
     const pgn = await page.evaluate(() => window.velmora.pgnText());
@@ -221,9 +230,25 @@ try {
     assert.equal(await page.$eval('#noise', (e) => e.value), '3', 'the page shows the kept setting');
     assert.deepEqual(page.consoleErrors, []);
   });
+
+  // Another origin (another port): storage of its own, a first visit.
+  await check('not cross-origin isolated: the page says one thread and loads without a console error', async () => {
+    await page.close();
+    page = await openPage(browser, plain.url);
+    assert.match(await page.$eval('#mode', (e) => e.textContent), /one search thread/);
+    assert.deepEqual(page.consoleErrors, []);
+  });
+  await check('one thread: a short game with legal replies within the clock', async () => {
+    const s = await playGame(page, { moves: 4, shot: 'game-one-thread.png' });
+    assert.ok(s.moves.length >= 8 || s.result, `four moves each (${s.moves.length} half-moves)`);
+  });
+  await check('one thread: analysis shows a variation that starts with a legal move, and stops',
+    () => analyse(page, 'analysis-one-thread.png'));
+  await check('one thread: no console error', async () => assert.deepEqual(page.consoleErrors, []));
 } finally {
   await browser.close();
   server.kill();
+  plain.server.kill();
   rmSync(browserDir, { recursive: true, force: true });
 }
 console.log(results.join('\n'));
