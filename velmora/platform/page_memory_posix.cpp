@@ -11,13 +11,14 @@ namespace velmora {
 
 namespace {
 
-// The size of the kernel's transparent huge pages on x86-64.
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-
 void* map_pages(std::size_t bytes) {
   void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   return block == MAP_FAILED ? nullptr : block;
 }
+
+#if !defined(__EMSCRIPTEN__)
+// The size of the kernel's transparent huge pages on x86-64.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 // A block that starts on a huge-page boundary and asks for huge pages: the
 // table is read at random, and with small pages nearly every probe also
@@ -40,6 +41,7 @@ void* map_huge_page_aligned(std::size_t bytes) {
   madvise(table, bytes, MADV_HUGEPAGE);  // a kernel without them keeps small pages
   return table;
 }
+#endif
 
 }  // namespace
 
