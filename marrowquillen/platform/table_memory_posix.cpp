@@ -24,6 +24,12 @@ void* allocate_table_memory(std::size_t bytes) {
   // Before the pages are first touched, so that they fault in large.
   madvise(memory, rounded, MADV_HUGEPAGE);
 #endif
+#if defined(MADV_POPULATE_WRITE)
+  // The pages are faulted in (and zeroed by the system) now rather than
+  // inside the search's time; an older kernel refuses, and they fault in as
+  // the search touches them.
+  madvise(memory, rounded, MADV_POPULATE_WRITE);
+#endif
   return memory;
 }
 
