@@ -8,6 +8,7 @@
 
 #include "core/search_threads.h"
 #include "host/search_host.h"
+#include "host/statistics.h"
 #include "host/trace.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -135,10 +136,11 @@ int bench_from_command_line(Host& h, const char* depth_text) {
     for (const BenchPosition& p : suite.positions) {
       command(h, "ucinewgame");
       command(h, std::string("loadfen ") + p.fen);
-      const double start = platform::seconds_now();
       command(h, "go depth " + std::to_string(depth));
       wait_for_search_end();
-      total_seconds += platform::seconds_now() - start;
+      // The search's own time: the wait polls every 50 ms, and "go" first
+      // allocates the tables that "ucinewgame" released.
+      total_seconds += last_search_summary().seconds;
       total_nodes += nodes_of_last_search();
     }
   }

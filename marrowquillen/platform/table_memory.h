@@ -17,22 +17,27 @@ constexpr std::size_t whole_large_pages(std::size_t bytes) {
   return (bytes + kLargePage - 1) / kLargePage * kLargePage;
 }
 
-// Uninitialised memory of `bytes`, aligned to 2 MB; nullptr when none is left.
+// Zeroed memory of `bytes`, aligned to 2 MB; nullptr when none is left.
+// Where the system hands out zeroed pages, they are not written here: the
+// tables are released and allocated again at every new game, and a second
+// zeroing doubled the cost.
 void* allocate_table_memory(std::size_t bytes);
-void free_table_memory(void* memory);
+void free_table_memory(void* memory, std::size_t bytes);
 
 struct TableMemoryDeleter {
-  void operator()(void* memory) const { free_table_memory(memory); }
+  std::size_t bytes = 0;
+  void operator()(void* memory) const { free_table_memory(memory, bytes); }
 };
 
-// An array of `count` value-initialised (zero) T in table memory. The
-// deleter frees the memory without running destructors.
+// An array of `count` zeroed T in table memory (a T must be all zero bits
+// when value-initialised, and needs no destructor).
 template <typename T>
 std::unique_ptr<T[], TableMemoryDeleter> make_table(std::size_t count) {
   static_assert(std::is_trivially_destructible_v<T>, "table entries are freed without destructors");
-  T* first = static_cast<T*>(allocate_table_memory(count * sizeof(T)));
-  if (first) std::uninitialized_value_construct_n(first, count);
-  return std::unique_ptr<T[], TableMemoryDeleter>(first);
+  static_assert(std::is_aggregate_v<T>, "the entries live in zeroed memory without being constructed");
+  const std::size_t bytes = count * sizeof(T);
+  return std::unique_ptr<T[], TableMemoryDeleter>(static_cast<T*>(allocate_table_memory(bytes)),
+                                                  TableMemoryDeleter{bytes});
 }
 
 }  // namespace mq::platform
