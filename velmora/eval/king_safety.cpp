@@ -17,6 +17,11 @@ constexpr int kNoEnemyPawn = 15;
 constexpr int kStormNear = 25;
 constexpr int kStormFar = 15;
 constexpr int kStormDefended = 5;
+// The largest shelter value: the worst penalty on the king's file and its
+// neighbours, and every enemy pawn storming near, far and defended.
+constexpr int kWorstFile = kNoShelterPawn + kNoEnemyPawn;
+static_assert(3 * kWorstFile / 2 + 2 * kWorstFile + kWorstFile / 2 + 8 * (kStormNear + kStormFar + kStormDefended) <
+              PawnHashEntry::kShelterNotComputed);
 constexpr int kHole = 20;
 constexpr int kHoleClosedCentre = 10;
 
@@ -73,10 +78,11 @@ int storm(const Position& pos, int colour, int file) {
 // The shelter value of the king's file, from the cache when it holds one.
 int cached_shelter(const Position& pos, int colour, int file, PawnHashEntry& entry, EvaluationContext& context) {
   ++context.statistics->king_hash_probes;
-  uint16_t& cached = entry.shelter[colour][file];
-  if (cached == kShelterNotComputed) {
+  int cached = entry.shelter(colour, file);
+  if (cached == PawnHashEntry::kShelterNotComputed) {
     ++context.statistics->king_hash_misses;
-    cached = static_cast<uint16_t>(shelter(pos, colour, file));
+    cached = shelter(pos, colour, file);
+    entry.set_shelter(colour, file, cached);
   }
   return cached;
 }

@@ -13,8 +13,8 @@ bool CFailHighManager::Select(const SearchNode& node, const Position&, MoveList&
   int64_t best_tries = 1;
   for (int i = orderedCount; i < list.count; ++i) {
     const int index = history_index(list.moves[i], node.side);
-    const int64_t tries = tries_[index];
-    const int64_t cutoffs = cutoffs_[index];
+    const int64_t tries = records_[index].tries;
+    const int64_t cutoffs = records_[index].cutoffs;
     if (tries <= 0 || cutoffs <= 0) continue;
     if (cutoffs * best_tries > best_cutoffs * tries) {
       best = i;
@@ -29,8 +29,7 @@ bool CFailHighManager::Select(const SearchNode& node, const Position&, MoveList&
 }
 
 void CFailHighManager::Reset() {
-  std::fill(std::begin(tries_), std::end(tries_), 0);
-  std::fill(std::begin(cutoffs_), std::end(cutoffs_), 0);
+  std::fill(std::begin(records_), std::end(records_), Record{});
 }
 
 }  // namespace velmora
