@@ -75,16 +75,21 @@ int storm(const Position& pos, int colour, int file) {
          kStormDefended * count_bits((near | far) & defended);
 }
 
-// The shelter value of the king's file, from the cache when it holds one.
+[[gnu::noinline]] int compute_shelter(const Position& pos, int colour, int file, PawnHashEntry& entry,
+                                      EvaluationContext& context) {
+  ++context.statistics->king_hash_misses;
+  const int value = shelter(pos, colour, file);
+  entry.set_shelter(colour, file, value);
+  return value;
+}
+
+// The shelter value of the king's file, from the cache when it holds one
+// (nearly always: the computation stays out of line).
 int cached_shelter(const Position& pos, int colour, int file, PawnHashEntry& entry, EvaluationContext& context) {
   ++context.statistics->king_hash_probes;
-  int cached = entry.shelter(colour, file);
-  if (cached == PawnHashEntry::kShelterNotComputed) {
-    ++context.statistics->king_hash_misses;
-    cached = shelter(pos, colour, file);
-    entry.set_shelter(colour, file, cached);
-  }
-  return cached;
+  const int cached = entry.shelter(colour, file);
+  if (cached != PawnHashEntry::kShelterNotComputed) return cached;
+  return compute_shelter(pos, colour, file, entry, context);
 }
 
 // A hole left by a missing fianchetto pawn that only the enemy bishop can use.

@@ -3,6 +3,7 @@
 // evaluation entry reads the scores and passed pawns, the king-safety terms
 // cache their shelter values in it.
 #include <cstdint>
+#include <cstring>
 
 #include "position/board_types.h"
 
@@ -10,7 +11,7 @@ namespace velmora {
 
 // An entry fills one cache line, so that a probe costs one memory read: the
 // scores are 16 bits (a pawn structure's terms stay within a few thousand)
-// and the sixteen shelter values 10 bits each, six to a word.
+// and the sixteen shelter values 10 bits each.
 struct alignas(64) PawnHashEntry {
   // Shelter values stay below this marker (see king_safety.cpp).
   static constexpr int kShelterNotComputed = 1023;
@@ -29,22 +30,29 @@ struct alignas(64) PawnHashEntry {
 
   // The cached shelter of a king of `colour` on `file`, or kShelterNotComputed.
   int shelter(int colour, int file) const {
-    const int field = colour * 8 + file;
-    return static_cast<int>(shelter_words_[field / kFieldsPerWord] >> (field % kFieldsPerWord * kFieldBits)) &
-           kShelterNotComputed;
+    const unsigned bit = static_cast<unsigned>(colour * 8 + file) * kFieldBits;
+    return static_cast<int>(read_word(bit / 8) >> (bit % 8)) & kShelterNotComputed;
   }
   void set_shelter(int colour, int file, int value) {
-    const int field = colour * 8 + file;
-    const int shift = field % kFieldsPerWord * kFieldBits;
-    uint64_t& word = shelter_words_[field / kFieldsPerWord];
-    word = (word & ~(uint64_t{kShelterNotComputed} << shift)) | static_cast<uint64_t>(value) << shift;
+    const unsigned bit = static_cast<unsigned>(colour * 8 + file) * kFieldBits;
+    const uint32_t word = read_word(bit / 8) & ~(uint32_t{kShelterNotComputed} << (bit % 8));
+    write_word(bit / 8, word | static_cast<uint32_t>(value) << (bit % 8));
   }
 
  private:
+  // The sixteen fields one after the other; a field is read through the
+  // four bytes from the one it starts in (the last starts in byte 18).
   static constexpr int kFieldBits = 10;
-  static constexpr int kFieldsPerWord = 6;
-  // Every field starts as the marker.
-  uint64_t shelter_words_[3] = {~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}};
+  uint32_t read_word(unsigned byte) const {
+    uint32_t word;
+    std::memcpy(&word, shelter_bytes_ + byte, sizeof word);
+    return word;
+  }
+  void write_word(unsigned byte, uint32_t word) { std::memcpy(shelter_bytes_ + byte, &word, sizeof word); }
+
+  // Every field starts as the marker (all bits set).
+  uint8_t shelter_bytes_[24] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 };
 static_assert(sizeof(PawnHashEntry) == 64);
 

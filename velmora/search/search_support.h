@@ -4,6 +4,7 @@
 // ply limit and the questions about material they ask.
 #include "eval/evaluation.h"
 #include "position/make_move.h"
+#include "position/zobrist.h"
 #include "search/root_searcher.h"
 #include "search/thread_context.h"
 
@@ -18,6 +19,24 @@ inline SearchNode& make_child(ThreadContext& context, SearchNode& node, Move mov
   SearchNode& child = context.nodes[node.ply + 1];
   child_node(child, node, move, context.board);
   return child;
+}
+
+// Starts loading the table bucket of the node's next move while the current
+// one is searched, when the ordering has already fixed that move and it is a
+// plain piece move (its key is then the node's with the piece moved). A
+// guess that turns out wrong only costs the fetch.
+inline void prefetch_next_sibling(const ThreadContext& context, const SearchNode& node) {
+  const int next = node.current_move_index + 1;
+  if (next >= node.ordered_count) return;
+  const Move move = node.moves.moves[next];
+  const int type = move_type(move);
+  const int captured = move_captured(move);
+  if (type < kPawnMove || type > kKingMove || captured > kQueen) return;
+  const int side = node.side;
+  const int to = move_to(move);
+  const auto& piece = kZobrist.piece;
+  context.searcher->table().prefetch(node.key ^ kZobrist.side ^ piece[side][type][move_from(move)] ^
+                                     piece[side][type][to] ^ piece[1 - side][captured][to]);
 }
 
 inline void unmake_child(ThreadContext& context, SearchNode& node, Move move) {
