@@ -24,6 +24,8 @@ class PawnHashTable {
   // The slot for `key`: an entry matches when it holds the same key made
   // under the same variant (never 0, see PawnHashEntry::variant).
   PawnHashEntry& slot(uint64_t key) { return entries_[key & (kEntries - 1)]; }
+  // Starts loading the key's slot, for an evaluation soon after.
+  void prefetch(uint64_t key) const { __builtin_prefetch(entries_ + (key & (kEntries - 1))); }
   static bool matches(const PawnHashEntry& entry, uint64_t key, uint8_t variant) {
     return entry.variant == variant && entry.key == key;
   }

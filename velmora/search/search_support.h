@@ -11,10 +11,12 @@
 namespace velmora {
 
 // Plays `move` for the node's side and fills the child node. A child that
-// will probe the transposition table has its bucket fetched meanwhile.
+// will probe the transposition table has its bucket fetched meanwhile, and
+// so has a new pawn structure its pawn-table slot for the evaluation.
 inline SearchNode& make_child(ThreadContext& context, SearchNode& node, Move move, bool probesTable = false) {
   make_for_side(context.board, node.side, move, node.castling);
   if (probesTable) context.searcher->table().prefetch(context.board.key);
+  if (is_pawn_like(move) || move_captured(move) == kPawn) context.pawn_table.prefetch(context.board.pawn_key);
   ++context.statistics.nodes;
   SearchNode& child = context.nodes[node.ply + 1];
   child_node(child, node, move, context.board);
