@@ -1,6 +1,7 @@
 #include "search/move_ordering_fail_high.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace velmora {
@@ -29,7 +30,7 @@ bool CFailHighManager::Select(const SearchNode& node, const Position&, MoveList&
 }
 
 void CFailHighManager::Reset() {
-  std::fill(std::begin(records_), std::end(records_), Record{});
+  std::memset(records_, 0, sizeof records_);
 }
 
 }  // namespace velmora

@@ -40,8 +40,8 @@ class CFailHighManager final : public IMoveOrdering {
   // Both counters of a move side by side: they are read and written
   // together, so one cache miss serves both.
   struct Record {
-    int32_t tries = 0;
-    int32_t cutoffs = 0;
+    int32_t tries;
+    int32_t cutoffs;
   };
   Record records_[kHistorySize] = {};
   double history_threshold_;
