@@ -17,6 +17,11 @@ constexpr int kNoEnemyPawn = 15;
 constexpr int kStormNear = 25;
 constexpr int kStormFar = 15;
 constexpr int kStormDefended = 5;
+// The largest shelter value: the worst penalty on the king's file and its
+// neighbours, and every enemy pawn storming near, far and defended.
+constexpr int kWorstFile = kNoShelterPawn + kNoEnemyPawn;
+static_assert(3 * kWorstFile / 2 + 2 * kWorstFile + kWorstFile / 2 + 8 * (kStormNear + kStormFar + kStormDefended) <
+              PawnHashEntry::kShelterNotComputed);
 constexpr int kHole = 20;
 constexpr int kHoleClosedCentre = 10;
 
@@ -70,15 +75,21 @@ int storm(const Position& pos, int colour, int file) {
          kStormDefended * count_bits((near | far) & defended);
 }
 
-// The shelter value of the king's file, from the cache when it holds one.
+[[gnu::noinline]] int compute_shelter(const Position& pos, int colour, int file, PawnHashEntry& entry,
+                                      EvaluationContext& context) {
+  ++context.statistics->king_hash_misses;
+  const int value = shelter(pos, colour, file);
+  entry.set_shelter(colour, file, value);
+  return value;
+}
+
+// The shelter value of the king's file, from the cache when it holds one
+// (nearly always: the computation stays out of line).
 int cached_shelter(const Position& pos, int colour, int file, PawnHashEntry& entry, EvaluationContext& context) {
   ++context.statistics->king_hash_probes;
-  uint16_t& cached = entry.shelter[colour][file];
-  if (cached == kShelterNotComputed) {
-    ++context.statistics->king_hash_misses;
-    cached = static_cast<uint16_t>(shelter(pos, colour, file));
-  }
-  return cached;
+  const int cached = entry.shelter(colour, file);
+  if (cached != PawnHashEntry::kShelterNotComputed) return cached;
+  return compute_shelter(pos, colour, file, entry, context);
 }
 
 // A hole left by a missing fianchetto pawn that only the enemy bishop can use.

@@ -1,10 +1,27 @@
 #include "eval/pawn_hash_table.h"
 
+#include <new>
+
 #include "eval/pawn_terms.h"
+#include "platform/page_memory.h"
 
 namespace velmora {
 
-PawnHashTable::PawnHashTable() : entries_(std::make_unique<PawnHashEntry[]>(kEntries)) {}
+namespace {
+
+constexpr std::size_t kTableBytes = sizeof(PawnHashEntry) * PawnHashTable::kEntries;
+
+PawnHashEntry* allocate_entries() {
+  void* block = allocate_zeroed_pages(kTableBytes);
+  if (block == nullptr) throw std::bad_alloc();
+  return static_cast<PawnHashEntry*>(block);
+}
+
+}  // namespace
+
+PawnHashTable::PawnHashTable() : entries_(allocate_entries()) {}
+
+PawnHashTable::~PawnHashTable() { release_pages(entries_, kTableBytes); }
 
 uint8_t pawn_entry_variant(int lockedPawnSide) {
   return static_cast<uint8_t>(lockedPawnSide == kNoLockedPawnSide ? 1 : 2 + lockedPawnSide);

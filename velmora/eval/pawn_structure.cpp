@@ -200,17 +200,16 @@ PawnHashEntry compute_pawn_entry(const Position& pos, int lockedPawnSide) {
     PawnSets sets = pawn_sets(pos, colour);
     results[colour] = evaluate_colour(pos, colour, sets, entry);
     entry.passed_pawns |= sets.passed;
-    entry.passer_count[colour] = static_cast<uint8_t>(count_bits(sets.passed));
     entry.weak_pawns |= sets.backward | sets.isolated;
   }
   if (lockedPawnSide != kNoLockedPawnSide) {
     const int pairs = count_bits(pawns_forward(kWhite, pos.bitboard(kWhite, kPawn)) & pos.bitboard(kBlack, kPawn));
     results[lockedPawnSide].score.add(-kLockedPairPenalty * pairs);
   }
-  entry.opening = results[kWhite].score.opening - results[kBlack].score.opening;
-  entry.endgame = results[kWhite].score.endgame - results[kBlack].score.endgame;
-  entry.passer_opening = results[kWhite].passers.opening - results[kBlack].passers.opening;
-  entry.passer_endgame = results[kWhite].passers.endgame - results[kBlack].passers.endgame;
+  entry.opening = static_cast<int16_t>(results[kWhite].score.opening - results[kBlack].score.opening);
+  entry.endgame = static_cast<int16_t>(results[kWhite].score.endgame - results[kBlack].score.endgame);
+  entry.passer_opening = static_cast<int16_t>(results[kWhite].passers.opening - results[kBlack].passers.opening);
+  entry.passer_endgame = static_cast<int16_t>(results[kWhite].passers.endgame - results[kBlack].passers.endgame);
   return entry;
 }
 

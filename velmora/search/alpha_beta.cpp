@@ -326,6 +326,7 @@ int AlphaBeta(ThreadContext& context, SearchNode& node, int alpha, int beta, int
   for (Move move; (move = next_move(node, context.ordering, pos, hashMove, reverseRest)) != kEmptyMove;) {
     context.from_unordered_rest[node.ply + 1] = node.heuristic_index == MoveOrderingChain::kAllStagesAsked;
     SearchNode& child = make_child(context, node, move, true);
+    prefetch_next_sibling(context, node);
     int result;
     if (best == kNoScore || beta == alpha + 1) {
       result = negate_score(AlphaBeta(context, child, negate_score(beta), negate_score(alpha), newDepth - 1, childPv,

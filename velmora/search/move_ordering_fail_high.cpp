@@ -1,6 +1,7 @@
 #include "search/move_ordering_fail_high.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace velmora {
@@ -13,8 +14,8 @@ bool CFailHighManager::Select(const SearchNode& node, const Position&, MoveList&
   int64_t best_tries = 1;
   for (int i = orderedCount; i < list.count; ++i) {
     const int index = history_index(list.moves[i], node.side);
-    const int64_t tries = tries_[index];
-    const int64_t cutoffs = cutoffs_[index];
+    const int64_t tries = records_[index].tries;
+    const int64_t cutoffs = records_[index].cutoffs;
     if (tries <= 0 || cutoffs <= 0) continue;
     if (cutoffs * best_tries > best_cutoffs * tries) {
       best = i;
@@ -29,8 +30,7 @@ bool CFailHighManager::Select(const SearchNode& node, const Position&, MoveList&
 }
 
 void CFailHighManager::Reset() {
-  std::fill(std::begin(tries_), std::end(tries_), 0);
-  std::fill(std::begin(cutoffs_), std::end(cutoffs_), 0);
+  std::memset(records_, 0, sizeof records_);
 }
 
 }  // namespace velmora

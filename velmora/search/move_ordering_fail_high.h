@@ -30,15 +30,20 @@ class CFailHighManager final : public IMoveOrdering {
   int Weight() const override { return 40000000; }
   const char* Name() const override { return "FailHigh Statistic"; }
 
-  void add_try(Move move, int side) { ++tries_[history_index(move, side)]; }
-  void add_cutoff(Move move, int side) { ++cutoffs_[history_index(move, side)]; }
-  int32_t tries(Move move, int side) const { return tries_[history_index(move, side)]; }
-  int32_t cutoffs(Move move, int side) const { return cutoffs_[history_index(move, side)]; }
+  void add_try(Move move, int side) { ++records_[history_index(move, side)].tries; }
+  void add_cutoff(Move move, int side) { ++records_[history_index(move, side)].cutoffs; }
+  int32_t tries(Move move, int side) const { return records_[history_index(move, side)].tries; }
+  int32_t cutoffs(Move move, int side) const { return records_[history_index(move, side)].cutoffs; }
   double history_threshold() const { return history_threshold_; }
 
  private:
-  int32_t tries_[kHistorySize] = {};
-  int32_t cutoffs_[kHistorySize] = {};
+  // Both counters of a move side by side: they are read and written
+  // together, so one cache miss serves both.
+  struct Record {
+    int32_t tries;
+    int32_t cutoffs;
+  };
+  Record records_[kHistorySize] = {};
   double history_threshold_;
 };
 

@@ -4,20 +4,41 @@
 // ply limit and the questions about material they ask.
 #include "eval/evaluation.h"
 #include "position/make_move.h"
+#include "position/zobrist.h"
 #include "search/root_searcher.h"
 #include "search/thread_context.h"
 
 namespace velmora {
 
 // Plays `move` for the node's side and fills the child node. A child that
-// will probe the transposition table has its bucket fetched meanwhile.
+// will probe the transposition table has its bucket fetched meanwhile, and
+// so has a new pawn structure its pawn-table slot for the evaluation.
 inline SearchNode& make_child(ThreadContext& context, SearchNode& node, Move move, bool probesTable = false) {
   make_for_side(context.board, node.side, move, node.castling);
   if (probesTable) context.searcher->table().prefetch(context.board.key);
+  if (is_pawn_like(move) || move_captured(move) == kPawn) context.pawn_table.prefetch(context.board.pawn_key);
   ++context.statistics.nodes;
   SearchNode& child = context.nodes[node.ply + 1];
   child_node(child, node, move, context.board);
   return child;
+}
+
+// Starts loading the table bucket of the node's next move while the current
+// one is searched, when the ordering has already fixed that move and it is a
+// plain piece move (its key is then the node's with the piece moved). A
+// guess that turns out wrong only costs the fetch.
+inline void prefetch_next_sibling(const ThreadContext& context, const SearchNode& node) {
+  const int next = node.current_move_index + 1;
+  if (next >= node.ordered_count) return;
+  const Move move = node.moves.moves[next];
+  const int type = move_type(move);
+  const int captured = move_captured(move);
+  if (type < kPawnMove || type > kKingMove || captured > kQueen) return;
+  const int side = node.side;
+  const int to = move_to(move);
+  const auto& piece = kZobrist.piece;
+  context.searcher->table().prefetch(node.key ^ kZobrist.side ^ piece[side][type][move_from(move)] ^
+                                     piece[side][type][to] ^ piece[1 - side][captured][to]);
 }
 
 inline void unmake_child(ThreadContext& context, SearchNode& node, Move move) {

@@ -25,7 +25,10 @@ bool RootSearcher::StopCheck(ThreadContext& context) {
     }
     return false;
   }
-  if (tick_.exchange(false, std::memory_order_relaxed) && TimeIsUp(context)) {
+  // A plain read first: the exchange is a locked instruction, which at every
+  // node would also wait for the node's pending memory reads.
+  if (tick_.load(std::memory_order_relaxed) && tick_.exchange(false, std::memory_order_relaxed) &&
+      TimeIsUp(context)) {
     host_->SetLastCommand(kStoppedByRule);
     context.stop = true;
     return true;

@@ -186,6 +186,23 @@ TEST(PassedPawns, RacesAgainstTheKing) {
   }
 }
 
+// The sixteen shelter values share their bits: writing each one, largest
+// value included, leaves every other as it was, and an entry starts with
+// all of them not computed.
+TEST(PawnTable, ShelterFieldsAreIndependent) {
+  PawnHashEntry entry;
+  for (int colour = 0; colour < 2; ++colour)
+    for (int file = 0; file < 8; ++file) EXPECT_EQ(entry.shelter(colour, file), PawnHashEntry::kShelterNotComputed);
+  const auto value_of = [](int colour, int file) { return colour == 1 && file == 7 ? 1022 : 61 * (colour * 8 + file); };
+  for (int colour = 0; colour < 2; ++colour)
+    for (int file = 0; file < 8; ++file) entry.set_shelter(colour, file, value_of(colour, file));
+  entry.set_shelter(0, 3, 0);
+  for (int colour = 0; colour < 2; ++colour)
+    for (int file = 0; file < 8; ++file)
+      EXPECT_EQ(entry.shelter(colour, file), colour == 0 && file == 3 ? 0 : value_of(colour, file))
+          << colour << " " << file;
+}
+
 // Slots start empty, so a position without pawns (pawn key 0) is computed
 // and not taken from a blank slot; entries made for one root side are not
 // reused for the other while locked pairs are charged.
